@@ -1,0 +1,124 @@
+#include "Dialog.h"
+
+#include "WinApp.h"
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (!rControl.m_hWnd)
+        rControl.m_hWnd = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
+}
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    AFX_ENTRY(WM_INITDIALOG, 0, 0, 0, return AFX_SELF->OnInitDialog();)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // From WM_INITDIALOG on, the window's messages reach the object through
+    // its subclassed window procedure; the dialog manager's default
+    // processing lands here and needs nothing more.
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* pDlg = reinterpret_cast<CDialog*>(lParam);
+    pDlg->Subclass(hWnd);
+    return pDlg->WindowProc(WM_INITDIALOG, wParam, lParam);
+}
+
+HWND CDialog::OwnerFor(CWnd* pParentWnd) const
+{
+    if (pParentWnd)
+        return pParentWnd->m_hWnd;
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain && pMain != this ? pMain->m_hWnd : nullptr;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    m_bModal = false;
+    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDTemplate), OwnerFor(pParentWnd),
+                         &DialogProc, reinterpret_cast<LPARAM>(this));
+    return m_hWnd != nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND hOwner = OwnerFor(m_pParentWnd);
+    const bool disableOwner = hOwner && ::IsWindowEnabled(hOwner);
+    if (disableOwner)
+        ::EnableWindow(hOwner, FALSE);
+
+    m_bModal = true;
+    m_bEndModal = false;
+    m_nModalResult = -1;
+    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDHelp), hOwner, &DialogProc,
+                         reinterpret_cast<LPARAM>(this));
+    if (m_hWnd) {
+        if (!m_bEndModal)
+            ShowWindow(SW_SHOWNORMAL);
+        MSG msg;
+        while (!m_bEndModal && m_hWnd) {
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got <= 0) {
+                if (got == 0)
+                    ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (!PreTranslateDialogMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+    // The owner is enabled again before this window goes, so that it gets
+    // the activation back.
+    if (disableOwner)
+        ::EnableWindow(hOwner, TRUE);
+    DestroyWindow();
+    m_bModal = false;
+    return m_nModalResult;
+}
+
+BOOL CDialog::PreTranslateDialogMessage(MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    HWND hRoot = ::GetAncestor(pMsg->hwnd, GA_ROOT);
+    return hRoot && dynamic_cast<CDialog*>(FromHandlePermanent(hRoot)) && ::IsDialogMessageA(hRoot, pMsg);
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    m_bEndModal = true;
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (m_bModal)
+        EndDialog(IDOK);
+    else
+        ShowWindow(SW_HIDE);
+}
+
+void CDialog::OnCancel()
+{
+    if (m_bModal)
+        EndDialog(IDCANCEL);
+    else
+        ShowWindow(SW_HIDE);
+}

@@ -1,0 +1,52 @@
+// CDialog: modal dialogs with a modal loop of our own (which also serves the
+// program's modeless dialogs), and modeless dialogs created from a template.
+#pragma once
+
+#include "Wnd.h"
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+};
+
+// Binds rControl to the dialog's control nIDC.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
+        : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+    // Runs the dialog until EndDialog; -1 when the window cannot be made.
+    virtual INT_PTR DoModal();
+    // Creates the modeless dialog, hidden unless its template says visible.
+    // Without a parent the main window owns it.
+    BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    void EndDialog(int nResult);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // Routes keyboard input for the program's dialogs.
+    static BOOL PreTranslateDialogMessage(MSG* pMsg);
+
+protected:
+    virtual void DoDataExchange(CDataExchange*) {}
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND OwnerFor(CWnd* pParentWnd) const;
+
+    UINT m_nIDHelp;
+    CWnd* m_pParentWnd;
+    bool m_bModal = false;
+    bool m_bEndModal = false;
+    int m_nModalResult = -1;
+};

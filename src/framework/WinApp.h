@@ -1,0 +1,43 @@
+// CWinApp: the one application object. The program's entry point calls its
+// InitInstance and ends when that returns FALSE.
+#pragma once
+
+#include "Wnd.h"
+
+// The standard Help command.
+constexpr UINT ID_HELP = 0xE146;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+    // The application's own message loop, for InitInstance returning TRUE.
+    virtual int Run();
+    void OnHelp() {}
+
+    // Called once by the entry point: the instance and the application
+    // title (the executable's file name without its extension, unless the
+    // constructor was given a name).
+    void InitApplication(HINSTANCE hInstance);
+
+    CWnd* m_pMainWnd = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    LPCTSTR m_pszAppName = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strAppName;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+// No ActiveX controls are hosted; kept so that start-up reads as usual.
+inline void AfxEnableControlContainer() {}
+// The entry point's work: set up the application object and run it.
+int AfxWinMain(HINSTANCE hInstance);

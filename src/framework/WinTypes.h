@@ -1,0 +1,74 @@
+// The Win32 names the portable code uses. On Windows they come from the
+// platform headers; the native build (tests, fuzzers, benchmarks) gets plain
+// definitions of the same records and scalar types, laid out as the DIB and
+// BMP formats lay them out.
+#pragma once
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cstddef>
+#include <cstdint>
+
+typedef int BOOL;
+typedef unsigned char BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef unsigned int UINT;
+typedef void* HANDLE;
+typedef struct HWND__* HWND;
+typedef const char* LPCSTR;
+typedef char* LPSTR;
+typedef const char* LPCTSTR;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+#define BI_RGB 0L
+#define BI_BITFIELDS 3L
+#define MB_OK 0x00000000L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONSTOP 0x00000010L
+
+struct RECT {
+    LONG left, top, right, bottom;
+};
+
+struct RGBQUAD {
+    BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+#pragma pack(push, 2)
+struct BITMAPFILEHEADER {
+    WORD bfType;
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+};
+#pragma pack(pop)
+#endif
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "DIB header is 40 bytes");
+static_assert(sizeof(BITMAPFILEHEADER) == 14, "BMP file header is 14 bytes");
+static_assert(sizeof(RGBQUAD) == 4, "colour-table entry is 4 bytes");

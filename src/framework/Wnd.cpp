@@ -1,0 +1,190 @@
+#include "Wnd.h"
+
+#include <map>
+#include <memory>
+#include <new>
+
+#include "Exceptions.h"
+#include "WinApp.h"
+
+namespace {
+
+std::map<HWND, CWnd*>& PermanentMap()
+{
+    static std::map<HWND, CWnd*> map;
+    return map;
+}
+
+// The message being handled, for Default(); saved and restored around each
+// dispatch, since handlers send messages of their own.
+struct CurrentMessage {
+    HWND hWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+CurrentMessage g_current{};
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    return pWnd->WindowProc(message, wParam, lParam);
+}
+
+}  // namespace
+
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+
+CWnd::~CWnd()
+{
+    // A window outliving its object would route messages to freed memory.
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    auto& map = PermanentMap();
+    auto it = map.find(hWnd);
+    return it == map.end() ? nullptr : it->second;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    if (CWnd* p = FromHandlePermanent(hWnd))
+        return p;
+    static std::map<HWND, std::unique_ptr<CWnd>> wrappers;
+    auto& slot = wrappers[hWnd];
+    if (!slot)
+        slot = std::make_unique<CWnd>(hWnd);
+    return slot.get();
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+
+BOOL CWnd::DestroyWindow()
+{
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
+{
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
+void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
+BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(g_current.message, g_current.wParam, g_current.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::OnUnhandledCommand(WPARAM, LPARAM) { return FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const CurrentMessage saved = g_current;
+    g_current = {m_hWnd, message, wParam, lParam};
+    LRESULT result = 0;
+    try {
+        if (const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, wParam))
+            result = e->pfn(this, wParam, lParam);
+        else if (message == WM_COMMAND && OnUnhandledCommand(wParam, lParam))
+            result = 0;
+        else
+            result = DefWindowProc(message, wParam, lParam);
+    } catch (const CException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_OK | e.GetReportIcon());
+    } catch (const std::bad_alloc&) {
+        const CMemoryException e;
+        AfxMessageBox(e.GetErrorMessage(), MB_OK | e.GetReportIcon());
+    }
+    g_current = saved;
+    if (message == WM_NCDESTROY) {
+        Detach();
+        PostNcDestroy();  // may delete this
+    }
+    return result;
+}
+
+void CWnd::Subclass(HWND hWnd)
+{
+    m_hWnd = hWnd;
+    PermanentMap()[hWnd] = this;
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+}
+
+void CWnd::Detach()
+{
+    if (!m_hWnd)
+        return;
+    if (m_pfnSuper)
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    PermanentMap().erase(m_hWnd);
+    m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CMenu* CMenu::FromHandle(HMENU hMenu)
+{
+    if (!hMenu)
+        return nullptr;
+    static std::map<HMENU, std::unique_ptr<CMenu>> wrappers;
+    auto& slot = wrappers[hMenu];
+    if (!slot) {
+        slot = std::make_unique<CMenu>();
+        slot->m_hMenu = hMenu;
+    }
+    return slot.get();
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    return ::AppendMenuA(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+}
+
+HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
+{
+    return reinterpret_cast<HBITMAP>(
+        SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    CWinApp* pApp = AfxGetApp();
+    CWnd* pMain = pApp ? pApp->m_pMainWnd : nullptr;
+    HWND hOwner = pMain && pMain->m_hWnd ? pMain->m_hWnd : ::GetActiveWindow();
+    return ::MessageBoxA(hOwner, lpszText, pApp ? pApp->m_pszAppName : nullptr, nType);
+}

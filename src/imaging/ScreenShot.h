@@ -1,0 +1,41 @@
+// CScreenShot: grabs a rectangle of the screen into a packed DIB and writes it
+// as a BMP or JPEG file. One object serves one capture.
+#pragma once
+
+#include "../framework/String.h"
+
+class CBitmap;
+class CPalette;
+
+class CScreenShot {
+public:
+    CScreenShot() {}
+    ~CScreenShot() {}
+
+    // Screen coordinates; right and bottom are exclusive. Set by the caller.
+    RECT m_rcCapture;
+
+#ifdef _WIN32
+    // TRUE when the DIB was made, whatever the writer then achieved.
+    BOOL CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG);
+    // A packed DIB of the bitmap in its own depth, or NULL. The caller owns
+    // the block and frees it with GlobalFree.
+    HANDLE ConvertToDIB(CBitmap& bitmap, DWORD dwCompression, CPalette* pPal);
+#endif
+
+    // 14-byte file header, then the whole block. FALSE for no DIB or a file
+    // that cannot be opened; a failing write throws CFileException.
+    BOOL SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB);
+
+    // Baseline JFIF at a quality of 0 to 100. 1 on success with *pstrError
+    // emptied; 0 with a message in *pstrError otherwise.
+    static int SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString strFileName,
+                          CString* pstrError);
+
+    // Top-down rows of red, green, blue from a DIB of 1, 4, 8, 16, 24 or 32
+    // bits per pixel. 1 on success, 0 with a message in *pstrError.
+    static int DIBToRGBRows(const BITMAPINFOHEADER* pbi, int nRowLength, unsigned char** ppRows,
+                            CString* pstrError);
+    // Expands a 5-5-5 pixel into a blue, green, red, 0 quad.
+    static RGBQUAD* Pixel555ToRGB(RGBQUAD* pQuad, WORD wPixel);
+};
