@@ -6,6 +6,7 @@ set_target_properties(jpeg_static PROPERTIES
     IMPORTED_LOCATION "${VISTREL_JPEG_PREFIX}/lib/libjpeg.a"
     INTERFACE_INCLUDE_DIRECTORIES "${VISTREL_JPEG_PREFIX}/include")
 
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 add_compile_options(-Wall -Wextra -O2)
 add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)

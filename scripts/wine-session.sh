@@ -1,0 +1,93 @@
+# Sourced by the run and test commands: an Xvfb display and a Wine prefix of
+# our own under build/, with a persistent wineserver, started and stopped by
+# process id. Only processes started here are ever stopped.
+
+: "${VISTREL_BUILD:?}"
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEPREFIX="$VISTREL_BUILD/wineprefix"
+# No Mono or Gecko installer prompts in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# A Japanese system code page, so the program's narrow texts show as written.
+export LANG=ja_JP.UTF-8
+export WINE64=/usr/lib/wine/wine64
+[ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine)
+export WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+
+session_pids=()
+
+# Starts Xvfb on the first free display number from 90; sets DISPLAY and
+# xvfb_pid. $1: screen geometry and depth, e.g. 1280x800x24.
+start_xvfb() {
+  local screen=${1:-1280x800x24} n
+  for n in $(seq 90 250); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset </dev/null >"$VISTREL_BUILD/xvfb-$n.log" 2>&1 &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+      export DISPLAY=":$n"
+      session_pids+=("$xvfb_pid")
+      return 0
+    fi
+  done
+  echo "wine-session: no free X display" >&2
+  return 1
+}
+
+# The prefix's one-time settings: unmanaged X11 windows (no window manager,
+# exact window rectangles, no waits on hide and destroy) and the dialog
+# font mapped to an installed Japanese face.
+configure_prefix() {
+  local reg="$VISTREL_BUILD/vistrel-prefix.reg"
+  {
+    printf '\xff\xfe'
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"\xef\xbc\xad\xef\xbc\xb3 \xef\xbc\xb0\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf"="IPAGothic"\r\n\r\n' | iconv -f UTF-8 -t UTF-16LE
+  } > "$reg"
+  "$WINE64" regedit /S "$(winepath_w "$reg")" </dev/null >/dev/null 2>&1
+}
+
+winepath_w() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+
+# Starts the persistent wineserver and Wine's helper processes outside any
+# test, so tests neither pay for them nor keep them on their pipes.
+start_wine() {
+  mkdir -p "$WINEPREFIX"
+  "$WINESERVER" -f -p </dev/null >"$VISTREL_BUILD/wineserver.log" 2>&1 &
+  server_pid=$!
+  session_pids+=("$server_pid")
+  if [ ! -f "$WINEPREFIX/.vistrel-configured" ]; then
+    "$WINE64" wineboot -i </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1
+    configure_prefix
+    touch "$WINEPREFIX/.vistrel-configured"
+  else
+    "$WINE64" wineboot </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1
+  fi
+}
+
+# Puts a program where the system's image editor lives in the prefix.
+install_editor() {
+  local dest="$WINEPREFIX/drive_c/windows/system32/mspaint.exe"
+  cp "$1" "$dest"
+}
+
+stop_session() {
+  local pid i
+  # Wine's helper processes of our prefix outlive a stopped server; the
+  # server itself ends them (and only them) first.
+  [ -n "${server_pid:-}" ] && kill -0 "$server_pid" 2>/dev/null && "$WINESERVER" -k 2>/dev/null || true
+  for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+    pid=${session_pids[$i]}
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  session_pids=()
+}

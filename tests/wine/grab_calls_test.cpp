@@ -1,0 +1,175 @@
+// The conversion's failure paths, provoked through its platform calls: each
+// frees what it took and gives the screen's DC its palette back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/DC.h"
+#include "imaging/GrabCalls.h"
+#include "imaging/ScreenShot.h"
+
+namespace {
+
+struct Record {
+    int allocs = 0, reallocs = 0, frees = 0, getDIBits = 0;
+    std::vector<HPALETTE> selected;  // every palette selected, in order
+    std::vector<HPALETTE> returned;  // what each selection handed back
+    int failAlloc = 0, failRealloc = 0, failSecondBits = 0;
+    int paletteDisplay = 0;
+};
+Record g_rec;
+
+HGLOBAL WINAPI Alloc(UINT f, SIZE_T n)
+{
+    ++g_rec.allocs;
+    return g_rec.failAlloc ? nullptr : ::GlobalAlloc(f, n);
+}
+HGLOBAL WINAPI ReAlloc(HGLOBAL h, SIZE_T n, UINT f)
+{
+    ++g_rec.reallocs;
+    return g_rec.failRealloc ? nullptr : ::GlobalReAlloc(h, n, f);
+}
+HGLOBAL WINAPI Free(HGLOBAL h)
+{
+    ++g_rec.frees;
+    return ::GlobalFree(h);
+}
+int WINAPI Bits(HDC dc, HBITMAP bm, UINT s, UINT n, LPVOID p, LPBITMAPINFO bi, UINT u)
+{
+    ++g_rec.getDIBits;
+    if (p && g_rec.failSecondBits)
+        return 0;
+    return ::GetDIBits(dc, bm, s, n, p, bi, u);
+}
+HPALETTE WINAPI SelPal(HDC dc, HPALETTE pal, BOOL bg)
+{
+    g_rec.selected.push_back(pal);
+    HPALETTE old = ::SelectPalette(dc, pal, bg);
+    g_rec.returned.push_back(old);
+    return old;
+}
+int WINAPI Caps(HDC dc, int index)
+{
+    const int caps = ::GetDeviceCaps(dc, index);
+    return index == RASTERCAPS && g_rec.paletteDisplay ? caps | RC_PALETTE : caps;
+}
+
+class GrabCallsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_rec = Record{};
+        saved_ = TheGrabCalls();
+        GrabCalls& c = TheGrabCalls();
+        c.GlobalAlloc = Alloc;
+        c.GlobalReAlloc = ReAlloc;
+        c.GlobalFree = Free;
+        c.GetDIBits = Bits;
+        c.SelectPalette = SelPal;
+        c.GetDeviceCaps = Caps;
+        CWindowDC screen(nullptr);
+        bitmap_.CreateCompatibleBitmap(&screen, 40, 30);
+    }
+    void TearDown() override { TheGrabCalls() = saved_; }
+
+    // The palette in place before the conversion is put back last.
+    void ExpectPaletteRestored()
+    {
+        ASSERT_EQ(g_rec.selected.size(), 2u);
+        EXPECT_EQ(g_rec.selected[1], g_rec.returned[0]);
+    }
+
+    GrabCalls saved_;
+    CBitmap bitmap_;
+    CScreenShot shot_;
+};
+
+TEST_F(GrabCallsTest, BitfieldsIsRefusedBeforeAnythingIsTaken)
+{
+    EXPECT_EQ(shot_.ConvertToDIB(bitmap_, BI_BITFIELDS, nullptr), nullptr);
+    EXPECT_EQ(g_rec.allocs + g_rec.getDIBits + static_cast<int>(g_rec.selected.size()), 0);
+}
+
+TEST_F(GrabCallsTest, NoBitmapIsRefusedBeforeAnythingIsTaken)
+{
+    CBitmap none;
+    EXPECT_EQ(shot_.ConvertToDIB(none, BI_RGB, nullptr), nullptr);
+    EXPECT_EQ(g_rec.allocs + g_rec.getDIBits + static_cast<int>(g_rec.selected.size()), 0);
+}
+
+struct FailureCase {
+    const char* name;
+    int Record::*knob;
+    int frees;
+};
+
+class GrabFailure : public GrabCallsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GrabFailure, FreesWhatWasTakenAndRestoresThePalette)
+{
+    g_rec.*(GetParam().knob) = 1;
+    EXPECT_EQ(shot_.ConvertToDIB(bitmap_, BI_RGB, nullptr), nullptr);
+    EXPECT_EQ(g_rec.frees, GetParam().frees);
+    EXPECT_EQ(g_rec.selected[0], static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
+    ExpectPaletteRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GrabFailure,
+                         ::testing::Values(FailureCase{"Alloc", &Record::failAlloc, 0},
+                                           FailureCase{"Grow", &Record::failRealloc, 1},
+                                           FailureCase{"SecondGetDIBits", &Record::failSecondBits, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GrabCallsTest, SuccessGivesTheBitmapsSizeAndDepth)
+{
+    HANDLE dib = shot_.ConvertToDIB(bitmap_, BI_RGB, nullptr);
+    ASSERT_NE(dib, nullptr);
+    const auto* bi = static_cast<const BITMAPINFOHEADER*>(dib);
+    EXPECT_EQ(bi->biWidth, 40);
+    EXPECT_EQ(bi->biHeight, 30);
+    EXPECT_EQ(bi->biBitCount, ::GetDeviceCaps(::GetDC(nullptr), BITSPIXEL));
+    EXPECT_EQ(bi->biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(g_rec.getDIBits, 2);
+    ExpectPaletteRestored();
+    ::GlobalFree(dib);
+}
+
+TEST_F(GrabCallsTest, FailedConversionLeavesTheFileAndReturnsFalse)
+{
+    char path[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, path);
+    std::strcat(path, "vistrel-keep.bmp");
+    FILE* f = std::fopen(path, "wb");
+    std::fputs("old", f);
+    std::fclose(f);
+
+    g_rec.failAlloc = 1;
+    shot_.m_rcCapture = {0, 0, 20, 20};
+    EXPECT_FALSE(shot_.CaptureToFile(path, FALSE));
+    f = std::fopen(path, "rb");
+    char buf[8] = {};
+    std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "old");
+    ::DeleteFileA(path);
+}
+
+// On a palette display the grab hands the system palette to the conversion.
+TEST_F(GrabCallsTest, PaletteDisplayConvertsWithTheSystemPalette)
+{
+    g_rec.paletteDisplay = 1;
+    char path[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, path);
+    std::strcat(path, "vistrel-pal.bmp");
+    shot_.m_rcCapture = {0, 0, 8, 8};
+    EXPECT_TRUE(shot_.CaptureToFile(path, FALSE));
+    ASSERT_EQ(g_rec.selected.size(), 2u);
+    EXPECT_NE(g_rec.selected[0], static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
+    ExpectPaletteRestored();
+    ::DeleteFileA(path);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+"""A real grab of a known picture on the X display, written as BMP and read
+back by PIL, pixel for pixel."""
+
+import os
+import sys
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(__file__))
+import winetest as t
+
+grab_tool = sys.argv[1]
+work = t.workdir("grab")
+pattern_path = os.path.join(work, "pattern.png")
+pattern = t.make_pattern(pattern_path)
+
+
+def grab(rect, name):
+    out = os.path.join(work, name)
+    r = t.wine([grab_tool] + [str(v) for v in rect] + [t.unix_to_wine(out)])
+    t.check(r.returncode == 0, "grab_tool %s exited %d" % (rect, r.returncode))
+    return out
+
+
+with t.picture_on_screen(pattern, pattern_path):
+    # Inside the screen: exact pixels and exact sizes.
+    rect = (100, 50, 250, 200)
+    path = grab(rect, "inside.bmp")
+    t.check(os.path.getsize(path) == 90054, "150x150 file is %d bytes" % os.path.getsize(path))
+    with open(path, "rb") as f:
+        head = f.read(54)
+    t.check(int.from_bytes(head[2:6], "little") == 90054, "bfSize")
+    t.check(int.from_bytes(head[10:14], "little") == 54, "bfOffBits")
+    t.check(int.from_bytes(head[28:30], "little") == 32, "32 bits per pixel")
+    worst, first = t.compare(t.read_bmp(path), pattern.crop(rect))
+    t.check(first is None, "inside grab differs at %s (by %d)" % (first, worst))
+
+    # Across the bottom-right corner: grabbed at its full size. (What the
+    # on-screen part holds is the platform's: Wine's X11 driver copies
+    # nothing of a source that leaves the screen.)
+    rect = (1200, 700, 1400, 900)
+    img = t.read_bmp(grab(rect, "beyond.bmp"))
+    t.check(img.size == (200, 200), "beyond grab is %s" % (img.size,))
+
+print("grab_screen: ok")
