@@ -25,3 +25,6 @@ target_include_directories(vistrel_core PUBLIC src)
 target_link_libraries(vistrel_core PUBLIC jpeg_static gdi32 user32 shell32 ole32)
 
 add_subdirectory(tests/wine)
+
+add_executable(grab_bench bench/grab_bench.cpp)
+target_link_libraries(grab_bench PRIVATE vistrel_core)

@@ -1,6 +1,8 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "../framework/NativeUser32.h"
 #include "ScreenShot.h"
 
@@ -98,11 +100,15 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
     }
 
     const Outcome outcome = Compress(&cinfo, &err, file, pbi, nQuality, pstrError);
+    struct stat st;
+    const bool regularFile = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
     std::fclose(file);
     if (outcome == Outcome::LibraryFailed) {
         // The object is already destroyed. What was written is no picture:
-        // remove it, and report the library's own message.
-        std::remove(strFileName);
+        // remove it (a regular file only, never a device), and report the
+        // library's own message.
+        if (regularFile)
+            std::remove(strFileName);
         *pstrError = err.message;
         return 0;
     }

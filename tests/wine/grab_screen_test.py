@@ -42,4 +42,15 @@ with t.picture_on_screen(pattern, pattern_path):
     img = t.read_bmp(grab(rect, "beyond.bmp"))
     t.check(img.size == (200, 200), "beyond grab is %s" % (img.size,))
 
+    # The JPEG branch: quality 100 of the same area, close to the picture.
+    rect = (400, 300, 560, 420)
+    out = os.path.join(work, "grab.jpg")
+    r = t.wine([grab_tool] + [str(v) for v in rect] + [t.unix_to_wine(out), "jpeg"])
+    t.check(r.returncode == 0, "JPEG grab exited %d" % r.returncode)
+    img = Image.open(out)
+    t.check(img.format == "JPEG" and img.size == (160, 120), "JPEG grab is %s %s" % (img.format, img.size))
+    a, e = img.convert("RGB").tobytes(), pattern.crop(rect).tobytes()
+    mean = sum(abs(x - y) for x, y in zip(a, e)) / len(a)
+    t.check(mean < 6, "JPEG grab is far from the picture (mean difference %.1f)" % mean)
+
 print("grab_screen: ok")

@@ -1,0 +1,141 @@
+// The JPEG writer's argument checks, its file handling and the library's
+// fatal errors, observed through the message-box handler.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/DibFixture.h"
+#include "framework/NativeUser32.h"
+#include "imaging/ScreenShot.h"
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+    UINT type;
+};
+std::vector<Box> g_boxes;
+
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
+    g_boxes.push_back({text ? text : "", caption ? caption : "", type});
+    return IDOK;
+}
+
+class JpegWriter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_boxes.clear();
+        previous_ = SetMessageBoxHandler(RecordBox);
+        path_ = std::string(::testing::TempDir()) + "vistrel_" + std::to_string(::getpid()) + ".jpg";
+        std::remove(path_.c_str());
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(previous_);
+        std::remove(path_.c_str());
+    }
+    bool FileExists() const { return ::access(path_.c_str(), F_OK) == 0; }
+
+    MessageBoxHandler previous_;
+    std::string path_;
+    CScreenShot shot_;
+};
+
+TEST_F(JpegWriter, RefusedArguments)
+{
+    DibPtr good = MakeDib(8, 8, 24);
+    DibPtr twoBits = MakeDib(8, 8, 24);
+    Header(twoBits)->biBitCount = 2;
+    const std::string missing = std::string(::testing::TempDir()) + "no-such-folder/x.jpg";
+    struct Case {
+        const char* name;
+        const BITMAPINFOHEADER* dib;
+        int quality;
+        std::string path;
+        bool withError;
+        const char* error;
+        bool fileLeft;
+    };
+    const Case cases[] = {
+        {"quality 101", Header(good), 101, path_, true, "Invalid input data", false},
+        {"quality -1", Header(good), -1, path_, true, "Invalid input data", false},
+        {"null DIB", nullptr, 50, path_, true, "Invalid input data", false},
+        {"null error text", Header(good), 50, path_, false, nullptr, false},
+        {"empty path", Header(good), 50, "", true, "Invalid input data", false},
+        {"missing folder", Header(good), 50, missing, true, nullptr, false},
+        // The conversion fails after the stream is started; the partial
+        // file stays, and no library message is shown.
+        {"2 bits per pixel", Header(twoBits), 50, path_, true, "Invalid bitmap bit count", true},
+    };
+    for (const Case& c : cases) {
+        std::remove(path_.c_str());
+        CString err("earlier");
+        EXPECT_EQ(shot_.SaveAsJPEG(c.dib, c.quality, c.path.c_str(), c.withError ? &err : nullptr), 0) << c.name;
+        if (c.withError) {
+            const std::string expected = c.error ? c.error : "Cannot open " + missing;
+            EXPECT_STREQ(err, expected.c_str()) << c.name;
+        }
+        EXPECT_EQ(FileExists(), c.fileLeft) << c.name;
+    }
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(JpegWriter, SuccessEmptiesTheErrorTextAndReplacesTheFile)
+{
+    {
+        FILE* f = std::fopen(path_.c_str(), "wb");
+        std::vector<char> junk(100000, 'x');
+        std::fwrite(junk.data(), 1, junk.size(), f);
+        std::fclose(f);
+    }
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        for (int quality : {0, 100}) {
+            DibPtr dib = MakeDib(33, 17, bits);
+            CString err("earlier");
+            EXPECT_EQ(shot_.SaveAsJPEG(Header(dib), quality, path_.c_str(), &err), 1) << bits;
+            EXPECT_TRUE(err.IsEmpty());
+            const auto bytes = ReadFileBytes(path_.c_str());
+            ASSERT_GT(bytes.size(), 4u);
+            EXPECT_LT(bytes.size(), 100000u);
+            EXPECT_EQ(bytes[0], 0xFF);
+            EXPECT_EQ(bytes[1], 0xD8);
+            EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
+            EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
+        }
+    }
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+// Dimensions the library refuses: one box with its message, the library's
+// text as the error, result 0, and no half-written file left behind.
+TEST_F(JpegWriter, LibraryFatalErrorIsAFailureWithTheLibrarysMessage)
+{
+    const struct { int w, h; const char* message; } cases[] = {
+        {0, 8, "Empty JPEG image"},
+        {8, 0, "Empty JPEG image"},
+        {65501, 1, "Maximum supported image dimension is 65500 pixels"},
+        {1, 65501, "Maximum supported image dimension is 65500 pixels"},
+        {8, -8, "Maximum supported image dimension is 65500 pixels"},
+    };
+    for (const auto& c : cases) {
+        g_boxes.clear();
+        DibPtr dib = MakeDib(c.w, c.h > 0 ? c.h : 1, 24);
+        Header(dib)->biHeight = c.h;
+        CString err("earlier");
+        EXPECT_EQ(shot_.SaveAsJPEG(Header(dib), 90, path_.c_str(), &err), 0) << c.w << "x" << c.h;
+        EXPECT_NE(std::string(err).find(c.message), std::string::npos) << err;
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(g_boxes[0].caption, "JPEG Error");
+        EXPECT_EQ(g_boxes[0].text, std::string(err));
+        EXPECT_EQ(g_boxes[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_FALSE(FileExists());
+    }
+}
+
+}  // namespace
