@@ -28,3 +28,7 @@ add_subdirectory(tests/wine)
 
 add_executable(grab_bench bench/grab_bench.cpp)
 target_link_libraries(grab_bench PRIVATE vistrel_core)
+
+add_executable(jpeg_bench bench/jpeg_bench.cpp)
+target_include_directories(jpeg_bench PRIVATE tests bench)
+target_link_libraries(jpeg_bench PRIVATE vistrel_core)

@@ -1,5 +1,12 @@
+#include <cstring>
+
 #include "DibLayout.h"
 #include "ScreenShot.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define VISTREL_SSSE3 1
+#endif
 
 namespace {
 
@@ -49,6 +56,40 @@ void Row24(const BYTE* __restrict src, BYTE* __restrict dst, int64_t w)
         dst[3 * x + 1] = src[3 * x + 1];
         dst[3 * x + 2] = src[3 * x];
     }
+}
+
+#ifdef VISTREL_SSSE3
+// Four pixels per step with one byte shuffle. Loads read 16 bytes for 12, so
+// the last steps, which could read past the block's end, are left to the
+// plain loop; stores write exactly 12 bytes.
+__attribute__((target("ssse3"))) int64_t Row24Ssse3(const BYTE* src, BYTE* dst, int64_t w)
+{
+    const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, -1, -1, -1, -1);
+    int64_t x = 0;
+    for (; x + 6 <= w; x += 4) {
+        const __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x)), swap);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 3 * x), v);
+        const int hi = _mm_cvtsi128_si32(_mm_srli_si128(v, 8));
+        std::memcpy(dst + 3 * x + 8, &hi, 4);
+    }
+    return x;
+}
+
+bool HasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+void Row24Any(const BYTE* src, BYTE* dst, int64_t w)
+{
+    int64_t x = 0;
+#ifdef VISTREL_SSSE3
+    if (HasSsse3())
+        x = Row24Ssse3(src, dst, w);
+#endif
+    Row24(src + 3 * x, dst + 3 * x, w - x);
 }
 
 void Row32(const BYTE* __restrict src, BYTE* __restrict dst, int64_t w)
@@ -105,7 +146,7 @@ int CScreenShot::DIBToRGBRows(const BITMAPINFOHEADER* pbi, int nRowLength, unsig
         case 4: Row4(src, dst, w, table); break;
         case 8: Row8(src, dst, w, table); break;
         case 16: Row16(src, dst, w); break;
-        case 24: Row24(src, dst, w); break;
+        case 24: Row24Any(src, dst, w); break;
         default: Row32(src, dst, w); break;
         }
     }

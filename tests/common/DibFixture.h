@@ -1,6 +1,7 @@
 // Packed DIBs for tests, fuzzers and benchmarks, laid out like the grab's.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>

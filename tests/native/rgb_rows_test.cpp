@@ -168,6 +168,17 @@ TEST(RgbRows, TwentyFourAndThirtyTwoBitSwapToRedFirst)
     EXPECT_EQ(r24.Pixel(0, 0), (Rgb{0x30, 0x20, 0x10}));
     EXPECT_TRUE(r24.GuardsIntact());
 
+    // Wide enough for the vector path and its scalar tail.
+    DibPtr wide = MakeDib(29, 2, 24);
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < 3 * 29; ++i)
+            StoredRow(wide, r)[i] = BYTE(7 * i + 50 * r);
+    Rows rw(29, 2);
+    ASSERT_EQ(Convert(wide, rw, &err), 1);
+    for (int x = 0; x < 29; ++x)
+        EXPECT_EQ(rw.Pixel(0, x), (Rgb{BYTE(7 * (3 * x + 2) + 50), BYTE(7 * (3 * x + 1) + 50), BYTE(7 * 3 * x + 50)}));
+    EXPECT_TRUE(rw.GuardsIntact());
+
     for (BYTE fourth : {BYTE(0), BYTE(0xFF)}) {
         DibPtr d32 = MakeDib(2, 1, 32);
         BYTE* q = StoredRow(d32, 0);

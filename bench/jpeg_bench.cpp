@@ -1,0 +1,48 @@
+// Windows build under Wine: SaveAsJPEG of 1920x1080 at 32 bits beside the
+// cross-built libjpeg-turbo compressing ready-made rows. Medians and ratio.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/DibFixture.h"
+#include "imaging/ScreenShot.h"
+#include "jpeg_compare.h"
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    constexpr int W = 1920, H = 1080;
+    DibPtr dib = MakeDib(W, H, 32);
+    FillScreenLike(StoredRow(dib, 0), W, H);
+    std::vector<unsigned char> out(size_t{3} * W * H);
+    std::vector<unsigned char*> rows(H);
+    for (int i = 0; i < H; ++i)
+        rows[i] = out.data() + size_t{3} * W * i;
+    CString err;
+    CScreenShot::DIBToRGBRows(Header(dib), 3 * W, rows.data(), &err);
+    char dir[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, dir);
+    const std::string a = std::string(dir) + "bench-writer.jpg", b = std::string(dir) + "bench-ref.jpg";
+    std::vector<double> writer, ref;
+    CScreenShot shot;
+    for (int i = 0; i < runs; ++i) {
+        auto t = std::chrono::steady_clock::now();
+        shot.SaveAsJPEG(Header(dib), 100, a.c_str(), &err);
+        writer.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+        t = std::chrono::steady_clock::now();
+        CompressReadyRows(rows, W, H, 100, b.c_str());
+        ref.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+    }
+    std::sort(writer.begin(), writer.end());
+    std::sort(ref.begin(), ref.end());
+    const double mw = writer[writer.size() / 2], mr = ref[ref.size() / 2];
+    std::printf("SaveAsJPEG median        %8.2f ms\n", mw * 1e3);
+    std::printf("ready-rows libjpeg median %7.2f ms\n", mr * 1e3);
+    std::printf("ratio                    %8.3f (target <= 1.05)\n", mw / mr);
+    ::DeleteFileA(a.c_str());
+    ::DeleteFileA(b.c_str());
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The reference for the JPEG writer: libjpeg-turbo compressing ready-made RGB
+// rows with the writer's parameters (defaults, quality, force-baseline, all
+// tables), to a stdio stream.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+inline void CompressReadyRows(std::vector<unsigned char*>& rows, int w, int h, int quality, const char* path)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    FILE* f = std::fopen(path, "wb");
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    jpeg_write_scanlines(&cinfo, rows.data(), static_cast<JDIMENSION>(h));
+    jpeg_finish_compress(&cinfo);
+    std::fclose(f);
+    jpeg_destroy_compress(&cinfo);
+}
+
+// A screen-like 32-bit picture: flat areas, edges and gradients.
+inline void FillScreenLike(unsigned char* pixels, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = pixels + 4 * (static_cast<size_t>(y) * w + x);
+            const bool panel = (x / 240 + y / 135) % 3 == 0;
+            p[0] = panel ? 240 : static_cast<unsigned char>(x * 255 / w);
+            p[1] = panel ? 240 : static_cast<unsigned char>(y * 255 / h);
+            p[2] = static_cast<unsigned char>(((x ^ y) & 8) ? 30 : 220);
+            p[3] = 0;
+        }
+}
