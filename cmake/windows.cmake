@@ -32,3 +32,36 @@ target_link_libraries(grab_bench PRIVATE vistrel_core)
 add_executable(jpeg_bench bench/jpeg_bench.cpp)
 target_include_directories(jpeg_bench PRIVATE tests bench)
 target_link_libraries(jpeg_bench PRIVATE vistrel_core)
+
+# The program's artwork, drawn by a generator script into the build tree.
+set(ART_DIR ${CMAKE_BINARY_DIR}/art)
+add_custom_command(
+    OUTPUT ${ART_DIR}/capture.bmp ${ART_DIR}/vistrel.ico
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/make_artwork.py ${ART_DIR}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_artwork.py)
+add_custom_target(artwork DEPENDS ${ART_DIR}/capture.bmp ${ART_DIR}/vistrel.ico)
+set(VISTREL_RC ${CMAKE_SOURCE_DIR}/res/Vistrel.rc)
+set_source_files_properties(${VISTREL_RC} PROPERTIES
+    OBJECT_DEPENDS "${ART_DIR}/capture.bmp;${ART_DIR}/vistrel.ico;${CMAKE_SOURCE_DIR}/res/resource.h")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${ART_DIR} -I${CMAKE_SOURCE_DIR}/res")
+
+add_library(vistrel_ui STATIC
+    src/app/VistrelApp.cpp
+    src/app/VistrelDlg.cpp
+    src/app/CaptureCommand.cpp
+    src/app/OutputLocation.cpp
+    src/app/WindowSetup.cpp
+    src/frame/VistrelShotDlg.cpp
+)
+target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
+target_link_libraries(vistrel_ui PUBLIC vistrel_core)
+
+add_executable(Vistrel WIN32 src/framework/AppMain.cpp ${VISTREL_RC})
+add_dependencies(Vistrel artwork)
+# Keep the application object, which nothing else refers to.
+target_link_libraries(Vistrel PRIVATE -Wl,--whole-archive vistrel_ui -Wl,--no-whole-archive vistrel_core)
+
+add_executable(mspaint_standin WIN32 tools/editor/StandInEditor.cpp)
+set_target_properties(mspaint_standin PROPERTIES OUTPUT_NAME mspaint)
+target_link_libraries(mspaint_standin PRIVATE gdi32 user32)
+add_subdirectory(tests/e2e)

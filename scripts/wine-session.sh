@@ -65,6 +65,12 @@ start_wine() {
   if [ ! -f "$WINEPREFIX/.vistrel-configured" ]; then
     "$WINE64" wineboot -i </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1
     configure_prefix
+    # Wine links the user's shell folders to $HOME; captures must stay in
+    # the prefix.
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+      [ -L "$link" ] && rm "$link" && mkdir "$link"
+    done
     touch "$WINEPREFIX/.vistrel-configured"
   else
     "$WINE64" wineboot </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1

@@ -1,0 +1,92 @@
+#include "OutputLocation.h"
+
+#include <cstring>
+
+#include "framework/Wnd.h"
+
+namespace {
+// Copies a narrow string into a MAX_PATH buffer; fails rather than cut it.
+int CopyPath(LPSTR pszPath, const char* psz)
+{
+    const size_t n = ::strnlen(psz, MAX_PATH);
+    if (n >= MAX_PATH)
+        return 0;
+    std::memcpy(pszPath, psz, n + 1);
+    return 1;
+}
+}  // namespace
+
+int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, LPSTR pszPath)
+{
+    STRRET sr;
+    if (pFolder->GetDisplayNameOf(pidl, dwFlags, &sr) != S_OK)
+        return 0;
+    switch (sr.uType) {
+    case STRRET_WSTR: {
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, sr.pOleStr, -1, pszPath, MAX_PATH, nullptr, nullptr);
+        ::CoTaskMemFree(sr.pOleStr);
+        return n > 0 ? 1 : 0;  // 0 also when the path does not fit
+    }
+    case STRRET_OFFSET:
+        return CopyPath(pszPath, reinterpret_cast<const char*>(pidl) + sr.uOffset);
+    case STRRET_CSTR:
+        return CopyPath(pszPath, sr.cStr);
+    default:
+        return 0;
+    }
+}
+
+bool GetCaptureFilePath(HWND hOwner, CString& strPath)
+{
+    IMalloc* pMalloc = nullptr;
+    if (FAILED(::SHGetMalloc(&pMalloc)))
+        return false;
+    bool ok = false;
+    IShellFolder* pDesktop = nullptr;
+    if (SUCCEEDED(::SHGetDesktopFolder(&pDesktop))) {
+        LPITEMIDLIST pidl = nullptr;
+        if (SUCCEEDED(::SHGetSpecialFolderLocation(hOwner, CSIDL_DESKTOPDIRECTORY, &pidl))) {
+            char szPath[MAX_PATH];
+            ok = StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, szPath) != 0;
+            if (ok)
+                strPath = CString(szPath) + "\\ScreenShot.BMP";
+            pDesktop->Release();
+            pDesktop = nullptr;
+            pMalloc->Free(pidl);
+        }
+        if (pDesktop)
+            pDesktop->Release();
+    }
+    pMalloc->Release();
+    return ok;
+}
+
+void LaunchEditorAndWait(const CString& strPath)
+{
+    PROCESS_INFORMATION pi{};
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWNORMAL;
+
+    char szWinDir[MAX_PATH];
+    const UINT n = ::GetWindowsDirectoryA(szWinDir, MAX_PATH);
+    BOOL created = FALSE;
+    if (n > 0 && n < MAX_PATH) {
+        CString strCommand = CString(" \"") + strPath + "\"";
+        const CString strApp = CString(szWinDir) + "\\system32\\mspaint.exe";
+        // CreateProcessA may write into the command line.
+        std::string command(static_cast<LPCTSTR>(strCommand));
+        created = ::CreateProcessA(strApp, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    }
+    if (!created) {
+        // "ペイントブラシを起動することが出来ません。"
+        AfxMessageBox("\x83\x79\x83\x43\x83\x93\x83\x67\x83\x75\x83\x89\x83\x56\x82\xF0\x8B\x4E\x93\xAE\x82\xB7"
+                      "\x82\xE9\x82\xB1\x82\xC6\x82\xAA\x8F\x6F\x97\x88\x82\xDC\x82\xB9\x82\xF1\x81\x42",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ::CloseHandle(pi.hThread);
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    ::CloseHandle(pi.hProcess);
+}

@@ -1,0 +1,43 @@
+// The main tool window: one bitmap button that opens the frame and, on the
+// next press, captures the area under it.
+#pragma once
+
+#include "framework/Dialog.h"
+#include "res/resource.h"
+
+class CVistrelShotDlg;
+
+class CVistrelDlg : public CDialog {
+public:
+    explicit CVistrelDlg(CWnd* pParent = nullptr);
+    ~CVistrelDlg() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnBnClickedCapture();
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+    CButton m_btnCapture;
+    HICON m_hIcon;
+    CVistrelShotDlg* m_pShotDlg = nullptr;
+    HBITMAP m_hButtonBitmap = nullptr;
+    bool m_bFraming = false;
+
+private:
+    void OpenFrame();
+    void CaptureFrame();
+};
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,17 @@
+// Set-up shared by the tool window and the frame: topmost and layered at a
+// given opacity, and the tool window's bottom-right placement.
+#pragma once
+
+#include "framework/Wnd.h"
+
+// Topmost without moving, WS_EX_LAYERED added, and the opacity set through
+// SetLayeredWindowAttributes looked up at run time; when that function is
+// missing a message box says so and the set-up goes on.
+void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
+
+// Puts the window's bottom-right corner on the desktop window's.
+void PlaceBottomRight(CWnd* pWnd);
+
+// Where the layered-window function is looked up; tests point it elsewhere.
+extern const char* g_pszLayeredModule;
+extern const char* g_pszLayeredFunction;

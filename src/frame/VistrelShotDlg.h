@@ -1,0 +1,23 @@
+// The translucent frame the user places over the area to capture. It keeps
+// the tool window docked to it and draws its marks; it never deletes itself.
+#pragma once
+
+#include "framework/Dialog.h"
+#include "res/resource.h"
+
+class CVistrelShotDlg : public CDialog {
+public:
+    explicit CVistrelShotDlg(CWnd* pParent = nullptr) : CDialog(IDD_SHOT_DIALOG, pParent) {}
+    ~CVistrelShotDlg() override {}
+
+protected:
+    BOOL OnInitDialog() override;
+
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
+
+    DECLARE_MESSAGE_MAP()
+};
