@@ -1,0 +1,52 @@
+// Docking rule and the frame's drawing list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "frame/FrameGeometry.h"
+
+namespace {
+
+TEST(Docking, LeftOfTheFrameElseRightTopFollows)
+{
+    const RECT tool{1199, 716, 1280, 800};  // 81 x 84
+    const struct { RECT frame; LONG x; } cases[] = {
+        {{500, 300, 700, 500}, 419},   // room on the left
+        {{81, 10, 300, 200}, 0},       // exactly 0 stays left
+        {{80, 10, 300, 200}, 300},     // negative goes to the right edge
+        {{40, -50, 260, 150}, 260},    // top off the screen is kept
+    };
+    for (const auto& c : cases) {
+        const RECT r = DockToolWindow(tool, c.frame);
+        EXPECT_EQ(r.left, c.x);
+        EXPECT_EQ(r.top, c.frame.top);
+        EXPECT_EQ(r.right - r.left, 81);
+        EXPECT_EQ(r.bottom - r.top, 84);
+    }
+}
+
+TEST(Drawing, MarksFollowTheClientSizeRoundingTheCentreDown)
+{
+    for (auto [w, h] : {std::pair{200, 160}, std::pair{201, 161}}) {
+        const FrameDrawing d = FrameDrawingFor(w, h);
+        const int cx = w / 2, cy = h / 2;
+        EXPECT_EQ(d.circle.left, cx - 25);
+        EXPECT_EQ(d.circle.top, cy - 25);
+        EXPECT_EQ(d.circle.right, cx + 25);
+        EXPECT_EQ(d.circle.bottom, cy + 25);
+        EXPECT_EQ(d.centreLine.y0, cy);
+        EXPECT_EQ(d.centreLine.x1 - d.centreLine.x0, 50);
+        const int lengths[8] = {40, 40, 50, 40, 50, 40, 50, 50};
+        for (int i = 0; i < 8; ++i) {
+            const Stroke& s = d.corners[i];
+            EXPECT_EQ(std::abs(s.x1 - s.x0) + std::abs(s.y1 - s.y0), lengths[i]) << i;
+        }
+        EXPECT_EQ(d.corners[2].x0, w - 10);
+        EXPECT_EQ(d.corners[2].x1, w - 60);
+        EXPECT_EQ(d.corners[7].y0, h - 10);
+        EXPECT_EQ(d.corners[7].y1, h - 60);
+    }
+}
+
+}  // namespace
