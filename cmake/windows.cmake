@@ -24,8 +24,6 @@ add_library(vistrel_core STATIC
 target_include_directories(vistrel_core PUBLIC src)
 target_link_libraries(vistrel_core PUBLIC jpeg_static gdi32 user32 shell32 ole32)
 
-add_subdirectory(tests/wine)
-
 add_executable(grab_bench bench/grab_bench.cpp)
 target_link_libraries(grab_bench PRIVATE vistrel_core)
 
@@ -64,4 +62,5 @@ target_link_libraries(Vistrel PRIVATE -Wl,--whole-archive vistrel_ui -Wl,--no-wh
 add_executable(mspaint_standin WIN32 tools/editor/StandInEditor.cpp)
 set_target_properties(mspaint_standin PROPERTIES OUTPUT_NAME mspaint)
 target_link_libraries(mspaint_standin PRIVATE gdi32 user32)
+add_subdirectory(tests/wine)
 add_subdirectory(tests/e2e)

@@ -5,6 +5,7 @@
 #include "OutputLocation.h"
 #include "VistrelDlg.h"
 #include "WindowSetup.h"
+#include "frame/FrameGeometry.h"
 #include "frame/VistrelShotDlg.h"
 #include "imaging/ScreenShot.h"
 
@@ -34,8 +35,8 @@ void CVistrelDlg::OpenFrame()
     CWnd::FromHandle(::GetDesktopWindow())->GetWindowRect(&d);
     GetWindowRect(&t);
     const int w = f.right - f.left, h = f.bottom - f.top;
-    // Four separate halvings, each truncating.
-    m_pShotDlg->MoveWindow(d.right / 2 - w / 2, d.bottom / 2 - h / 2, w, h, TRUE);
+    const POINT at = CentredOrigin(d.right, d.bottom, w, h);
+    m_pShotDlg->MoveWindow(at.x, at.y, w, h, TRUE);
     m_pShotDlg->ShowWindow(SW_SHOW);
 
     m_pShotDlg->GetWindowRect(&f);
@@ -56,9 +57,17 @@ void CVistrelDlg::CaptureFrame()
     if (!GetCaptureFilePath(m_hWnd, strPath))
         return;
 
+    WaitForCompositor();
     CScreenShot shot;
     shot.m_rcCapture = rcCapture;
-    shot.CaptureToFile(strPath, FALSE);
+    if (!shot.CaptureToFile(strPath, FALSE)) {
+        // The editor would open an older capture, or none, as if it were
+        // this one; say so instead.
+        // "画像を保存できませんでした。"
+        AfxMessageBox(CString("\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42\n")
+                          + strPath, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
 
     LaunchEditorAndWait(strPath);
 }

@@ -10,14 +10,17 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
 
     using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
     HMODULE hUser32 = ::LoadLibraryA(g_pszLayeredModule);
-    auto pfn = reinterpret_cast<SetLayeredFn>(
-        reinterpret_cast<void*>(::GetProcAddress(hUser32, g_pszLayeredFunction)));
+    // GetProcAddress on a null module would search the program itself.
+    auto pfn = hUser32 ? reinterpret_cast<SetLayeredFn>(reinterpret_cast<void*>(
+                             ::GetProcAddress(hUser32, g_pszLayeredFunction)))
+                       : nullptr;
     if (pfn)
         pfn(pWnd->m_hWnd, 0, alpha, LWA_ALPHA);
     else
         // "SetLayeredWindowAttributes関数は無効"
         ::MessageBoxA(pWnd->m_hWnd, "SetLayeredWindowAttributes\x8A\xD6\x90\x94\x82\xCD\x96\xB3\x8C\xF8", nullptr, MB_OK);
-    ::FreeLibrary(hUser32);
+    if (hUser32)
+        ::FreeLibrary(hUser32);
 }
 
 void PlaceBottomRight(CWnd* pWnd)
@@ -27,4 +30,38 @@ void PlaceBottomRight(CWnd* pWnd)
     pWnd->GetWindowRect(&r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     pWnd->MoveWindow(d.right - w, d.bottom - h, w, h, TRUE);
+}
+
+namespace {
+// The compositor's library, if the system has one; never unloaded, as its
+// functions are used once per capture.
+HMODULE DwmApi()
+{
+    static const HMODULE hDwm = ::LoadLibraryA("dwmapi");
+    return hDwm;
+}
+
+template <typename Fn>
+Fn DwmFunction(const char* pszName)
+{
+    HMODULE hDwm = DwmApi();
+    return hDwm ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hDwm, pszName))) : nullptr;
+}
+}  // namespace
+
+void DisableTransitions(CWnd* pWnd)
+{
+    using SetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    constexpr DWORD kTransitionsForceDisabled = 3;
+    if (auto pfn = DwmFunction<SetAttributeFn>("DwmSetWindowAttribute")) {
+        const BOOL disabled = TRUE;
+        pfn(pWnd->m_hWnd, kTransitionsForceDisabled, &disabled, sizeof disabled);
+    }
+}
+
+void WaitForCompositor()
+{
+    using FlushFn = HRESULT(WINAPI*)();
+    if (auto pfn = DwmFunction<FlushFn>("DwmFlush"))
+        pfn();
 }

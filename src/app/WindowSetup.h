@@ -12,6 +12,14 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
 // Puts the window's bottom-right corner on the desktop window's.
 void PlaceBottomRight(CWnd* pWnd);
 
+// A composited desktop still shows a window for a frame or two after it is
+// destroyed, and the screen grab reads what it shows. The frame therefore
+// leaves without the closing animation, and the capture waits for one
+// composition pass before it grabs. Both look the compositor up at run time
+// and do nothing where there is none.
+void DisableTransitions(CWnd* pWnd);
+void WaitForCompositor();
+
 // Where the layered-window function is looked up; tests point it elsewhere.
 extern const char* g_pszLayeredModule;
 extern const char* g_pszLayeredFunction;

@@ -1,5 +1,10 @@
 #include "FrameGeometry.h"
 
+POINT CentredOrigin(LONG right, LONG bottom, int w, int h)
+{
+    return POINT{right / 2 - w / 2, bottom / 2 - h / 2};
+}
+
 RECT DockToolWindow(const RECT& tool, const RECT& frame)
 {
     const LONG w = tool.right - tool.left;

@@ -11,6 +11,11 @@
 // follows the frame's, unclamped.
 RECT DockToolWindow(const RECT& tool, const RECT& frame);
 
+// Where a w x h frame goes on a desktop whose window rectangle ends at
+// (right, bottom): each of the four terms halved on its own, truncating, so
+// a 181-pixel frame on 1920 pixels starts at 870, not 869.
+POINT CentredOrigin(LONG right, LONG bottom, int w, int h);
+
 struct Stroke {
     int x0, y0, x1, y1;
 };

@@ -17,6 +17,7 @@ BOOL CVistrelShotDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     MakeTopmostLayered(this, 120);
+    DisableTransitions(this);
     return TRUE;
 }
 

@@ -52,7 +52,7 @@ INT_PTR CDialog::DoModal()
     m_bModal = true;
     m_bEndModal = false;
     m_nModalResult = -1;
-    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDHelp), hOwner, &DialogProc,
+    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hOwner, &DialogProc,
                          reinterpret_cast<LPARAM>(this));
     if (m_hWnd) {
         if (!m_bEndModal)

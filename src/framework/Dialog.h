@@ -18,7 +18,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
-        : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+        : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
     // Runs the dialog until EndDialog; -1 when the window cannot be made.
     virtual INT_PTR DoModal();
@@ -44,7 +44,7 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     HWND OwnerFor(CWnd* pParentWnd) const;
 
-    UINT m_nIDHelp;
+    UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
     bool m_bModal = false;
     bool m_bEndModal = false;

@@ -36,6 +36,10 @@ typedef const char* LPCTSTR;
 #define MB_ICONEXCLAMATION 0x00000030L
 #define MB_ICONSTOP 0x00000010L
 
+struct POINT {
+    LONG x, y;
+};
+
 struct RECT {
     LONG left, top, right, bottom;
 };

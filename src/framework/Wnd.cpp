@@ -107,7 +107,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::OnUnhandledCommand(WPARAM, LPARAM) { return FALSE; }
+namespace {
+// Commands that the main window's own map leaves go on to the application's.
+const AFX_MSGMAP_ENTRY* AppCommandEntry(const CWnd* pWnd, UINT message, WPARAM wParam)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (message != WM_COMMAND || !pApp || pApp->m_pMainWnd != pWnd)
+        return nullptr;
+    const CCmdTarget* pTarget = pApp;
+    return AfxFindMessageEntry(pTarget->GetMessageMap(), message, wParam);
+}
+}  // namespace
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -117,8 +127,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     try {
         if (const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, wParam))
             result = e->pfn(this, wParam, lParam);
-        else if (message == WM_COMMAND && OnUnhandledCommand(wParam, lParam))
-            result = 0;
+        else if (const AFX_MSGMAP_ENTRY* a = AppCommandEntry(this, message, wParam))
+            result = a->pfn(AfxGetApp(), wParam, lParam);
         else
             result = DefWindowProc(message, wParam, lParam);
     } catch (const CException& e) {

@@ -66,8 +66,6 @@ protected:
     virtual void PostNcDestroy() {}
     // Messages that no map entry handles.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // WM_COMMAND that the window's own map does not handle.
-    virtual BOOL OnUnhandledCommand(WPARAM wParam, LPARAM lParam);
 
     void OnPaint() { Default(); }
     void OnDestroy() { Default(); }

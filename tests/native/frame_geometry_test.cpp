@@ -26,6 +26,21 @@ TEST(Docking, LeftOfTheFrameElseRightTopFollows)
     }
 }
 
+TEST(Centring, EachTermHalvedOnItsOwn)
+{
+    const struct { LONG right, bottom; int w, h; LONG x, y; } cases[] = {
+        {1920, 1080, 181, 181, 870, 450},   // not (1920 - 181) / 2 = 869
+        {1920, 1080, 200, 150, 860, 465},
+        {1281, 801, 181, 161, 550, 320},    // odd desktop and frame
+        {100, 100, 181, 181, -40, -40},     // wider than the desktop
+    };
+    for (const auto& c : cases) {
+        const POINT p = CentredOrigin(c.right, c.bottom, c.w, c.h);
+        EXPECT_EQ(p.x, c.x) << c.right << " " << c.w;
+        EXPECT_EQ(p.y, c.y) << c.bottom << " " << c.h;
+    }
+}
+
 TEST(Drawing, MarksFollowTheClientSizeRoundingTheCentreDown)
 {
     for (auto [w, h] : {std::pair{200, 160}, std::pair{201, 161}}) {

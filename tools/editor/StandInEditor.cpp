@@ -2,6 +2,9 @@
 // command line in a window of the picture's size, ends on Escape or its close
 // box, and appends its exact command line to the file named by
 // VISTREL_EDITOR_LOG, when set, so that tests can see how it was started.
+// For tests and benchmarks that run many captures, VISTREL_EDITOR_STAMP names
+// a file that gets the performance counter at start, and VISTREL_EDITOR_QUIT
+// makes it end at once instead of opening a window.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,6 +61,8 @@ std::string FileArgument(const char* line)
 
 int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nShow)
 {
+    LARGE_INTEGER started;
+    ::QueryPerformanceCounter(&started);
     const char* line = ::GetCommandLineA();
     char logPath[MAX_PATH];
     if (::GetEnvironmentVariableA("VISTREL_EDITOR_LOG", logPath, MAX_PATH)) {
@@ -66,6 +71,15 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nShow)
             std::fclose(f);
         }
     }
+
+    if (::GetEnvironmentVariableA("VISTREL_EDITOR_STAMP", logPath, MAX_PATH)) {
+        if (FILE* f = std::fopen(logPath, "wb")) {
+            std::fprintf(f, "%lld\n", static_cast<long long>(started.QuadPart));
+            std::fclose(f);
+        }
+    }
+    if (::GetEnvironmentVariableA("VISTREL_EDITOR_QUIT", logPath, MAX_PATH))
+        return 0;
 
     const std::string file = FileArgument(line);
     g_bitmap = static_cast<HBITMAP>(::LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));

@@ -1,0 +1,431 @@
+// The tool window and the frame, in-process: the tool window runs its modal
+// loop on the main thread as in the program, while each test's script drives
+// it from a second thread and reads the windows back.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ProcessCounts.h"
+#include "app/VistrelDlg.h"
+#include "app/WindowSetup.h"
+#include "framework/Exceptions.h"
+#include "framework/WinApp.h"
+#include "imaging/GrabCalls.h"
+#include "res/resource.h"
+
+CWinApp theTestApp;  // titled after the exe: "ui_test"
+
+namespace {
+
+DWORD g_uiThread = 0;
+
+const char kAboutItem[] = "Vistrel \x82\xCC\xCA\xDE\xB0\xBC\xDE\xAE\xDD\x8F\xEE\x95\xF1(&A)...";
+const char kAboutCaption[] = "Vistrel\x82\xCC\xCA\xDE\xB0\xBC\xDE\xAE\xDD\x8F\xEE\x95\xF1";
+const char kNoLayeredText[] = "SetLayeredWindowAttributes\x8A\xD6\x90\x94\x82\xCD\x96\xB3\x8C\xF8";
+const char kNotSavedText[] = "\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"
+                             "\x82\xC5\x82\xB5\x82\xBD\x81" "B";
+
+std::string Text(HWND hwnd)
+{
+    char buf[1024] = "";
+    ::GetWindowTextA(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+// The UI thread's visible top-level windows that match.
+HWND FindUiWindow(const std::function<bool(HWND)>& match)
+{
+    struct Search {
+        const std::function<bool(HWND)>* match;
+        HWND found;
+    } search{&match, nullptr};
+    ::EnumThreadWindows(
+        g_uiThread,
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (::IsWindowVisible(hwnd) && (*s->match)(hwnd)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindUiWindow(const char* caption)
+{
+    return FindUiWindow([caption](HWND h) { return Text(h) == caption; });
+}
+
+template <typename F>
+auto WaitFor(F f, DWORD ms = 15000) -> decltype(f())
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (auto v = f())
+            return v;
+        if (::GetTickCount() - start > ms)
+            return f();
+        ::Sleep(10);
+    }
+}
+
+struct Box {
+    std::string caption, text;
+    HICON icon = nullptr;
+};
+
+// Waits for a message box of the UI thread, reads it and presses OK.
+Box TakeMessageBox()
+{
+    HWND box = WaitFor([] {
+        return FindUiWindow([](HWND h) {
+            char cls[32] = "";
+            ::GetClassNameA(h, cls, sizeof cls);
+            return std::strcmp(cls, "#32770") == 0 && Text(h) != "Capture" && ::GetDlgItem(h, 0xFFFF) &&
+                   ::GetDlgItem(h, IDOK);
+        });
+    });
+    Box seen;
+    if (!box) {
+        ADD_FAILURE() << "no message box appeared";
+        return seen;
+    }
+    seen.caption = Text(box);
+    seen.text = Text(::GetDlgItem(box, 0xFFFF));
+    // The icon's static control: 0x14 on Windows, 0x440 on Wine.
+    for (int id : {0x14, 0x440})
+        if (HWND icon = ::GetDlgItem(box, id))
+            seen.icon = reinterpret_cast<HICON>(::SendMessageA(icon, STM_GETICON, 0, 0));
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitFor([box] { return !::IsWindow(box); });
+    return seen;
+}
+
+// The pixels of an icon drawn at 32 x 32 on white.
+std::string IconPixels(HICON icon)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bmp);
+    ::PatBlt(dc, 0, 0, 32, 32, WHITENESS);
+    ::DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    std::string pixels(static_cast<const char*>(bits), 32 * 32 * 4);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+// Whether a box's icon is the system's icon id (the box may hold its own
+// copy of it, so the handles need not be equal).
+bool IsSystemIcon(HICON icon, LPCSTR id)
+{
+    return icon && IconPixels(icon) == IconPixels(::LoadIconA(nullptr, id));
+}
+
+HWND ToolWindow() { return WaitFor([] { return FindUiWindow("Capture"); }); }
+
+// The frame: the UI thread's visible window without a caption.
+HWND FrameWindow()
+{
+    return WaitFor([] { return FindUiWindow([](HWND h) { return Text(h).empty(); }); });
+}
+
+RECT WindowRect(HWND hwnd)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return r;
+}
+
+void Press(HWND tool)
+{
+    ::SendMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
+}
+
+// Runs a tool window whose loop the script drives; the window is closed
+// with Cancel when the script returns.
+template <typename Dialog = CVistrelDlg>
+void RunToolWindow(const std::function<void()>& script)
+{
+    Dialog dlg;
+    theTestApp.m_pMainWnd = &dlg;
+    std::thread driver([&] {
+        script();
+        if (HWND tool = ToolWindow())
+            ::PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
+    });
+    dlg.DoModal();
+    driver.join();
+    theTestApp.m_pMainWnd = nullptr;
+}
+
+TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
+{
+    RunToolWindow([] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT r = WindowRect(tool), d = WindowRect(::GetDesktopWindow());
+        EXPECT_EQ(r.right, d.right);
+        EXPECT_EQ(r.bottom, d.bottom);
+
+        const LONG ex = ::GetWindowLongA(tool, GWL_EXSTYLE);
+        EXPECT_TRUE(ex & WS_EX_TOPMOST);
+        EXPECT_TRUE(ex & WS_EX_LAYERED);
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(::GetLayeredWindowAttributes(tool, nullptr, &alpha, &flags));
+        EXPECT_EQ(alpha, 255);
+        EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA));
+
+        HMENU menu = ::GetSystemMenu(tool, FALSE);
+        const int n = ::GetMenuItemCount(menu);
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        EXPECT_EQ(::GetMenuItemID(menu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
+        char item[128] = "";
+        ::GetMenuStringA(menu, n - 1, item, sizeof item, MF_BYPOSITION);
+        EXPECT_STREQ(item, kAboutItem);
+
+        const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+        EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(tool, WM_GETICON, ICON_BIG, 0)), icon);
+        EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(tool, WM_GETICON, ICON_SMALL, 0)), icon);
+        const auto bitmap = reinterpret_cast<HBITMAP>(
+            ::SendMessageA(::GetDlgItem(tool, IDC_CAPTURE), BM_GETIMAGE, IMAGE_BITMAP, 0));
+        BITMAP bm{};
+        ASSERT_TRUE(::GetObjectA(bitmap, sizeof bm, &bm));
+        EXPECT_EQ(bm.bmWidth, 57);
+        EXPECT_EQ(bm.bmHeight, 42);
+    });
+}
+
+TEST(ToolWindow, SystemCommandsTenToOneFOpenTheAboutBox)
+{
+    RunToolWindow([] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        for (UINT id = 0x10; id <= 0x1F; ++id) {
+            ::PostMessageA(tool, WM_SYSCOMMAND, id, 0);
+            HWND about = WaitFor([] { return FindUiWindow(kAboutCaption); });
+            ASSERT_TRUE(about) << id;
+            EXPECT_FALSE(::IsWindowEnabled(tool)) << "the About box is modal";
+            ::PostMessageA(about, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(WaitFor([about] { return !::IsWindow(about); })) << id;
+        }
+        // The next command up is the system's, not the About box.
+        ::PostMessageA(tool, WM_SYSCOMMAND, 0x20, 0);
+        ::SendMessageA(tool, WM_NULL, 0, 0);
+        EXPECT_FALSE(FindUiWindow(kAboutCaption));
+    });
+}
+
+TEST(ToolWindow, MissingLayeredFunctionIsReportedAndSetUpCompletes)
+{
+    g_pszLayeredFunction = "SetLayeredWindowAttributesMissing";
+    RunToolWindow([] {
+        const Box box = TakeMessageBox();
+        EXPECT_EQ(box.text, kNoLayeredText);
+        EXPECT_FALSE(box.icon);
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        EXPECT_TRUE(::GetWindowLongA(tool, GWL_EXSTYLE) & WS_EX_LAYERED);
+        EXPECT_EQ(WindowRect(tool).right, WindowRect(::GetDesktopWindow()).right);
+    });
+    g_pszLayeredFunction = "SetLayeredWindowAttributes";
+}
+
+TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
+{
+    RunToolWindow([] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT t0 = WindowRect(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+
+        EXPECT_TRUE(::GetWindowLongA(frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(::GetLayeredWindowAttributes(frame, nullptr, &alpha, &flags));
+        EXPECT_EQ(alpha, 120);
+        EXPECT_EQ(::GetWindow(frame, GW_OWNER), tool);
+
+        MINMAXINFO mmi{};
+        ::SendMessageA(frame, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        EXPECT_EQ(mmi.ptMinTrackSize.x, 150);
+        EXPECT_EQ(mmi.ptMinTrackSize.y, 150);
+
+        // Moves and size changes dock the tool window, keeping its size.
+        const struct { int x, y, w, h; } places[] = {{300, 200, 400, 300}, {120, -40, 150, 150}, {40, 90, 220, 180}};
+        for (const auto& p : places) {
+            ::SetWindowPos(frame, nullptr, p.x, p.y, p.w, p.h, SWP_NOZORDER | SWP_NOACTIVATE);
+            const RECT t = WindowRect(tool);
+            const LONG w = t0.right - t0.left;
+            EXPECT_EQ(t.left, p.x - w >= 0 ? p.x - w : p.x + p.w) << p.x;
+            EXPECT_EQ(t.top, p.y);
+            EXPECT_EQ(t.right - t.left, w);
+            EXPECT_EQ(t.bottom - t.top, t0.bottom - t0.top);
+        }
+
+        // Painting creates and frees its pens and brush every time.
+        auto repaint = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+                ::RedrawWindow(tool, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW |
+                                                           RDW_ALLCHILDREN);
+            }
+            ::SendMessageA(frame, WM_NULL, 0, 0);
+        };
+        repaint(5);
+        const long before = process_counts::GdiObjects();
+        repaint(300);
+        EXPECT_EQ(process_counts::GdiObjects(), before);
+    });
+}
+
+// An editor that ends at once, and its log, for many captures in a row.
+struct QuickEditor {
+    std::string log;
+    QuickEditor()
+    {
+        char dir[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, dir);
+        log = std::string(dir) + "vistrel-ui-editor.log";
+        ::DeleteFileA(log.c_str());
+        ::SetEnvironmentVariableA("VISTREL_EDITOR_LOG", log.c_str());
+        ::SetEnvironmentVariableA("VISTREL_EDITOR_QUIT", "1");
+    }
+    ~QuickEditor()
+    {
+        ::SetEnvironmentVariableA("VISTREL_EDITOR_LOG", nullptr);
+        ::SetEnvironmentVariableA("VISTREL_EDITOR_QUIT", nullptr);
+        ::DeleteFileA(log.c_str());
+    }
+    int Starts() const
+    {
+        std::ifstream in(log);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            ++n;
+        return n;
+    }
+};
+
+TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
+{
+    QuickEditor editor;
+    RunToolWindow([&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        auto cycle = [&] {
+            Press(tool);
+            ASSERT_TRUE(FrameWindow());
+            Press(tool);  // returns when the editor has ended
+        };
+        cycle();
+        cycle();
+        const long gdi = process_counts::GdiObjects();
+        const long handles = process_counts::Handles(::GetCurrentProcessId());
+        for (int i = 0; i < 50; ++i)
+            cycle();
+        EXPECT_EQ(process_counts::GdiObjects(), gdi);
+        EXPECT_EQ(process_counts::Handles(::GetCurrentProcessId()), handles);
+        EXPECT_EQ(editor.Starts(), 52);
+        EXPECT_FALSE(FindUiWindow([](HWND h) { return Text(h).empty(); })) << "a frame was left";
+    });
+}
+
+TEST(Capture, APictureThatIsNotSavedIsReportedAndNoEditorStarts)
+{
+    QuickEditor editor;
+    auto& calls = TheGrabCalls();
+    const auto realAlloc = calls.GlobalAlloc;
+    calls.GlobalAlloc = [](UINT, SIZE_T) -> HGLOBAL { return nullptr; };
+    RunToolWindow([&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        ASSERT_TRUE(FrameWindow());
+        ::PostMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
+        const Box box = TakeMessageBox();
+        EXPECT_EQ(box.caption, "ui_test");
+        EXPECT_EQ(box.text.rfind(kNotSavedText, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find("\\ScreenShot.BMP"), std::string::npos) << box.text;
+        EXPECT_TRUE(IsSystemIcon(box.icon, IDI_EXCLAMATION));
+        EXPECT_EQ(editor.Starts(), 0);
+        Press(tool);  // idle again: the next press opens a frame
+        EXPECT_TRUE(FrameWindow());
+    });
+    calls.GlobalAlloc = realAlloc;
+}
+
+// A tool window whose button throws each of the class library's exceptions.
+class CThrowingDlg : public CDialog {
+public:
+    CThrowingDlg() : CDialog(IDD_VISTREL_DIALOG) {}
+    static inline int s_next = 0;
+
+protected:
+    void OnThrow()
+    {
+        switch (s_next++ % 3) {
+        case 0: throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, "Z:\\full.bmp");
+        case 1: throw CResourceException();
+        default: throw CMemoryException();
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingDlg, CDialog)
+    ON_BN_CLICKED(IDC_CAPTURE, OnThrow)
+END_MESSAGE_MAP()
+
+TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
+{
+    RunToolWindow<CThrowingDlg>([] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const struct { CString text; LPCSTR icon; } expected[] = {
+            {CFileException(CFileException::diskFull, ERROR_DISK_FULL, "Z:\\full.bmp").GetErrorMessage(),
+             IDI_HAND},
+            {CResourceException().GetErrorMessage(), IDI_HAND},
+            {CMemoryException().GetErrorMessage(), IDI_EXCLAMATION},
+        };
+        for (const auto& e : expected) {
+            ::PostMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
+            const Box box = TakeMessageBox();
+            EXPECT_EQ(box.caption, "ui_test");
+            EXPECT_EQ(box.text, static_cast<LPCTSTR>(e.text));
+            EXPECT_TRUE(IsSystemIcon(box.icon, e.icon)) << e.text;
+            EXPECT_FALSE(IsSystemIcon(box.icon, e.icon == IDI_HAND ? IDI_EXCLAMATION : IDI_HAND));
+        }
+        EXPECT_TRUE(::IsWindowVisible(tool));
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_uiThread = ::GetCurrentThreadId();
+    theTestApp.InitApplication(::GetModuleHandleA(nullptr));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
