@@ -60,7 +60,7 @@ void CVistrelDlg::CaptureFrame()
     WaitForCompositor();
     CScreenShot shot;
     shot.m_rcCapture = rcCapture;
-    if (!shot.CaptureToFile(strPath, FALSE)) {
+    if (!shot.CaptureToFile(strPath, FALSE) || !shot.m_bFileWritten) {
         // The editor would open an older capture, or none, as if it were
         // this one; say so instead.
         // "画像を保存できませんでした。"

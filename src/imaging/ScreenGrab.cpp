@@ -45,6 +45,7 @@ private:
 
 BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
 {
+    m_bFileWritten = false;
     // Declared so that they go in reverse: palette, memory DC, window DC,
     // bitmap, then the strings.
     CString strFileName(lpszFileName);
@@ -81,9 +82,9 @@ BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
     // The DIB is freed also when the writer throws.
     std::unique_ptr<void, HGLOBAL(WINAPI*)(HGLOBAL)> dib(hDIB, TheGrabCalls().GlobalFree);
     if (!bJPEG)
-        SaveAsBMP(lpszFileName, hDIB);
+        m_bFileWritten = SaveAsBMP(lpszFileName, hDIB) != FALSE;
     else
-        SaveAsJPEG(static_cast<const BITMAPINFOHEADER*>(hDIB), 100, strFileName, &strError);
+        m_bFileWritten = SaveAsJPEG(static_cast<const BITMAPINFOHEADER*>(hDIB), 100, strFileName, &strError) == 1;
     return TRUE;
 }
 

@@ -1,26 +1,35 @@
-"""The whole program driven from outside, as a person would: press, drag,
-press; the file on the Desktop equals the picture under the frame, and the
-editor was started with a space and the quoted path."""
+"""The whole program driven from outside, as a person would, on a known
+full-screen picture: press, drag, size, press; the file on the Desktop, the
+editor's command line, and what the program says when something fails.
 
+usage: capture_e2e_test.py VISTREL_EXE EDITOR_EXE BOX_PROBE_EXE SCENARIO"""
+
+import contextlib
 import os
+import resource
+import shutil
+import signal
 import subprocess
 import sys
 import time
 
+from PIL import Image
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "wine"))
 import winetest as t
 
-vistrel, editor = sys.argv[1], sys.argv[2]
+vistrel_exe, editor_exe, box_probe, scenario = sys.argv[1:5]
 prefix = os.environ["WINEPREFIX"]
-work = t.workdir("e2e")
+work = t.workdir("e2e-" + scenario)
 log = os.path.join(work, "editor.log")
 os.environ["VISTREL_EDITOR_LOG"] = t.unix_to_wine(log)
 users = os.path.join(prefix, "drive_c", "users")
 desktop = [os.path.join(users, u, "Desktop") for u in os.listdir(users) if u != "Public"][0]
 shot_path = os.path.join(desktop, "ScreenShot.BMP")
-if os.path.exists(shot_path):
-    os.remove(shot_path)
-subprocess.run(["cp", editor, os.path.join(prefix, "drive_c", "windows", "system32", "mspaint.exe")], check=True)
+paint = os.path.join(prefix, "drive_c", "windows", "system32", "mspaint.exe")
+
+CANNOT_START = "ペイントブラシを起動することが出来ません。"
+NOT_SAVED = "画像を保存できませんでした。"
 
 
 def xdo(*args):
@@ -61,64 +70,208 @@ def click(x, y):
     xdo("mousemove", str(x), str(y), "click", "1")
 
 
-pattern_path = os.path.join(work, "pattern.png")
-pattern = t.make_pattern(pattern_path)
-with t.picture_on_screen(pattern, pattern_path):
-    app = subprocess.Popen([t.WINE64, vistrel], stdin=subprocess.DEVNULL)
+def drag(x0, y0, x1, y1, steps=10):
+    xdo("mousemove", str(x0), str(y0), "mousedown", "1")
+    for i in range(1, steps + 1):
+        xdo("mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps))
+        time.sleep(0.03)
+    xdo("mouseup", "1")
+
+
+def press(tool):
+    x, y, w, h = geometry(tool)
+    click(x + w // 2, y + h // 2)
+
+
+def in_corner(tool):
+    x, y, w, h = geometry(tool)
+    return (x + w, y + h) == (t.SCREEN_W, t.SCREEN_H)
+
+
+def editor_starts():
+    return open(log, "rb").read().decode("cp932").splitlines() if os.path.exists(log) else []
+
+
+def take_box(caption="Vistrel"):
+    """The text of the program's message box, which is then answered OK."""
+    r = t.wine([box_probe, caption, "20000"], capture_output=True, timeout=60)
+    t.check(r.returncode == 0, "no message box captioned %r" % caption)
+    return r.stdout.decode("cp932")
+
+
+def close_editor():
+    ed = wait_for("the editor window", lambda: visible("^Editor"))[0]
+    xdo("windowfocus", ed)
+    xdo("key", "Escape")
+    wait_for("the editor to close", lambda: not visible("^Editor"))
+
+
+def check_capture(x, y, w, h):
+    img = t.read_bmp(shot_path)
+    worst, first = t.compare(img, pattern.crop((x, y, x + w, y + h)))
+    t.check(first is None, "capture differs from the picture at %s (by %d)" % (first, worst))
+
+
+def wait_for_end(app, how):
+    try:
+        app.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        t.fail("the program did not end on " + how)
+
+
+@contextlib.contextmanager
+def vistrel(preexec_fn=None):
+    """Starts the program and yields it with its tool window, in the corner."""
+    app = subprocess.Popen([t.WINE64, vistrel_exe], stdin=subprocess.DEVNULL, preexec_fn=preexec_fn)
     try:
         tool = wait_for("the tool window", lambda: visible("^Capture$"))[0]
-        tx, ty, tw, th = wait_for("the corner", lambda: (lambda g: g if g[0] + g[2] == t.SCREEN_W else None)(geometry(tool)))
-        t.check((tx + tw, ty + th) == (t.SCREEN_W, t.SCREEN_H), "tool window is not in the corner: %s" % ((tx, ty, tw, th),))
+        wait_for("the tool window in the corner", lambda: in_corner(tool))
+        yield app, tool
+    finally:
+        # An editor left open would hold the test's output open; it is
+        # closed through its own window, as a person would.
+        for ed in visible("^Editor"):
+            xdo("windowfocus", ed)
+            xdo("key", "Escape")
+        if app.poll() is None:
+            app.kill()
+            app.wait()
 
-        # First press: the frame, centred by four truncating halvings, and
-        # the tool window docked to its left.
-        click(tx + tw // 2, ty + th // 2)
+
+def scenario_capture():
+    """Press, drag by the client area, size by the border, press: the file
+    holds the picture under the frame's whole window rectangle, and the
+    editor got a space and the quoted path."""
+    with vistrel() as (app, tool):
+        tx, ty, tw, th = geometry(tool)
+        press(tool)
         frame = wait_for("the frame", lambda: frame_window(tool))
         fx, fy, fw, fh = geometry(frame)
         t.check((fx, fy) == (t.SCREEN_W // 2 - fw // 2, t.SCREEN_H // 2 - fh // 2),
                 "frame at %s, size %sx%s" % ((fx, fy), fw, fh))
 
-        # Drag the frame by its client area; the tool window follows.
-        xdo("mousemove", str(fx + 30), str(fy + 30), "mousedown", "1")
-        for step in range(1, 11):
-            xdo("mousemove", str(fx + 30 - 20 * step), str(fy + 30 - 15 * step))
-            time.sleep(0.03)
-        xdo("mouseup", "1")
+        # Dragged by its client area, the frame moves and the tool follows.
+        drag(fx + 30, fy + 30, fx - 170, fy - 120)
         wait_for("the drag", lambda: geometry(frame)[:2] == (fx - 200, fy - 150))
         fx, fy, fw, fh = geometry(frame)
         gx, gy, gw, gh = wait_for("docking", lambda: (lambda g: g if g[0] + g[2] == fx else None)(geometry(tool)))
-        t.check(gy == fy, "tool window top %d, frame top %d" % (gy, fy))
+        t.check((gy, gw, gh) == (fy, tw, th), "tool window %s after the drag, frame top %d" % ((gx, gy, gw, gh), fy))
 
-        # Second press: the file holds exactly the picture under the frame's
-        # window rectangle, and the editor got a space and the quoted path.
-        click(gx + gw // 2, gy + gh // 2)
-        wait_for("the editor", lambda: os.path.exists(log) and open(log, "rb").read())
-        line = open(log, "rb").read().decode("cp932").strip()
+        # Its bottom-right corner dragged far inwards stops at 150 x 150.
+        drag(fx + fw - 2, fy + fh - 2, fx + 40, fy + 40)
+        wait_for("the size change", lambda: geometry(frame) != (fx, fy, fw, fh))
+        time.sleep(0.3)
+        fx, fy, fw, fh = geometry(frame)
+        t.check((fw, fh) == (150, 150), "frame sized to %dx%d" % (fw, fh))
+
+        press(tool)
+        wait_for("the editor", editor_starts)
+        line = editor_starts()[0]
         t.check(line.startswith('[ "') and line.endswith('\\ScreenShot.BMP"]'), "editor command line %r" % line)
-        img = t.read_bmp(shot_path)
-        worst, first = t.compare(img, pattern.crop((fx, fy, fx + fw, fy + fh)))
-        t.check(first is None, "capture differs from the picture at %s (by %d)" % (first, worst))
-        x2, y2, w2, h2 = geometry(tool)
-        t.check((x2 + w2, y2 + h2) == (t.SCREEN_W, t.SCREEN_H), "tool window not back in the corner")
+        check_capture(fx, fy, fw, fh)
+        t.check(in_corner(tool), "tool window not back in the corner")
 
-        # The editor ends on Escape; the tool window then takes a new press.
-        ed = wait_for("the editor window", lambda: visible("^Editor"))[0]
-        xdo("windowfocus", ed)
-        xdo("key", "Escape")
-        wait_for("the editor to close", lambda: not visible("^Editor"))
-        click(x2 + w2 // 2, y2 + h2 // 2)
+        # While the editor runs the tool window takes nothing; the press
+        # waits in its queue and opens the frame once the editor has ended.
+        wait_for("the editor window", lambda: visible("^Editor"))
+        press(tool)
+        time.sleep(1)
+        t.check(frame_window(tool) is None, "the tool window responded while the editor ran")
+        close_editor()
         wait_for("the frame again", lambda: frame_window(tool))
 
-        # The tool window's close box ends the program, also while framing.
+        # The close box ends the program, also while framing.
         cx, cy, cw, _ = geometry(tool)
         click(cx + cw - 13, cy + 10)
-        try:
-            app.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            t.fail("the program did not end on its close box while framing")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
+        wait_for_end(app, "its close box while framing")
 
-print("capture_e2e: ok")
+
+def scenario_default_area():
+    """Two presses without moving capture the centred area and replace the
+    file there; Escape in the tool window ends the program while framing."""
+    Image.new("RGB", (10, 10), (255, 0, 0)).save(shot_path, "BMP")
+    with vistrel() as (app, tool):
+        press(tool)
+        frame = wait_for("the frame", lambda: frame_window(tool))
+        fx, fy, fw, fh = geometry(frame)
+        press(tool)
+        wait_for("the editor", editor_starts)
+        check_capture(fx, fy, fw, fh)
+        close_editor()
+
+        press(tool)
+        wait_for("the frame again", lambda: frame_window(tool))
+        x, y, w, _ = geometry(tool)
+        click(x + 8, y + 8)  # the caption: activates the tool window
+        xdo("key", "Escape")
+        wait_for_end(app, "Escape while framing")
+
+
+def scenario_no_editor():
+    """No editor at its place: the message box, captioned with the program's
+    name, and no wait; the tool window then takes the next press."""
+    away = paint + ".away"
+    os.rename(paint, away)
+    try:
+        with vistrel() as (app, tool):
+            press(tool)
+            wait_for("the frame", lambda: frame_window(tool))
+            press(tool)
+            text = take_box()
+            t.check(text == CANNOT_START, "message %r" % text)
+            t.check(os.path.exists(shot_path), "no capture was written")
+            press(tool)
+            wait_for("the frame again", lambda: frame_window(tool))
+            x, y, w, _ = geometry(tool)
+            click(x + w - 13, y + 10)
+            wait_for_end(app, "its close box")
+    finally:
+        os.rename(away, paint)
+
+
+def small_files():
+    """In the child: writes beyond 20 000 bytes fail instead of killing it."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (20000, 20000))
+
+
+def scenario_not_saved():
+    """A file that cannot be opened and one whose writing fails are both
+    reported, and neither starts the editor; the program goes on."""
+    if os.path.isdir(shot_path):
+        os.rmdir(shot_path)
+    elif os.path.exists(shot_path):
+        os.remove(shot_path)
+    os.mkdir(shot_path)
+    try:
+        with vistrel(preexec_fn=small_files) as (app, tool):
+            press(tool)
+            wait_for("the frame", lambda: frame_window(tool))
+            press(tool)
+            text = take_box()
+            t.check(text.startswith(NOT_SAVED) and text.endswith("\\ScreenShot.BMP"), "message %r" % text)
+            os.rmdir(shot_path)
+
+            press(tool)
+            wait_for("the frame", lambda: frame_window(tool))
+            press(tool)
+            text = take_box()
+            t.check("ScreenShot.BMP" in text and not text.startswith(NOT_SAVED), "message %r" % text)
+            t.check(editor_starts() == [], "the editor was started")
+
+            press(tool)
+            wait_for("the frame again", lambda: frame_window(tool))
+            x, y, w, _ = geometry(tool)
+            click(x + w - 13, y + 10)
+            wait_for_end(app, "its close box")
+    finally:
+        if os.path.isdir(shot_path):
+            os.rmdir(shot_path)
+
+
+pattern_path = os.path.join(work, "pattern.png")
+pattern = t.make_pattern(pattern_path)
+with t.picture_on_screen(pattern, pattern_path):
+    globals()["scenario_" + scenario]()
+shutil.rmtree(work, ignore_errors=True)
+print("capture_e2e %s: ok" % scenario)
