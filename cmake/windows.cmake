@@ -59,6 +59,11 @@ add_dependencies(Vistrel artwork)
 # Keep the application object, which nothing else refers to.
 target_link_libraries(Vistrel PRIVATE -Wl,--whole-archive vistrel_ui -Wl,--no-whole-archive vistrel_core)
 
+add_executable(capture_bench bench/capture_bench.cpp ${VISTREL_RC})
+add_dependencies(capture_bench artwork)
+target_include_directories(capture_bench PRIVATE tests)
+target_link_libraries(capture_bench PRIVATE vistrel_ui)
+
 add_executable(mspaint_standin WIN32 tools/editor/StandInEditor.cpp)
 set_target_properties(mspaint_standin PROPERTIES OUTPUT_NAME mspaint)
 target_link_libraries(mspaint_standin PRIVATE gdi32 user32)

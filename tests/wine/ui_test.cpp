@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ProcessCounts.h"
+#include "UiDriver.h"
 #include "app/VistrelDlg.h"
 #include "app/WindowSetup.h"
 #include "framework/Exceptions.h"
@@ -23,7 +24,7 @@ CWinApp theTestApp;  // titled after the exe: "ui_test"
 
 namespace {
 
-DWORD g_uiThread = 0;
+using namespace ui_driver;
 
 const char kAboutItem[] = "Vistrel \x82\xCC\xCA\xDE\xB0\xBC\xDE\xAE\xDD\x8F\xEE\x95\xF1(&A)...";
 const char kAboutCaption[] = "Vistrel\x82\xCC\xCA\xDE\xB0\xBC\xDE\xAE\xDD\x8F\xEE\x95\xF1";
@@ -31,50 +32,15 @@ const char kNoLayeredText[] = "SetLayeredWindowAttributes\x8A\xD6\x90\x94\x82\xC
 const char kNotSavedText[] = "\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"
                              "\x82\xC5\x82\xB5\x82\xBD\x81" "B";
 
-std::string Text(HWND hwnd)
+// A count once the system's own short-lived objects are gone: it comes back
+// to the baseline within a few seconds unless something leaked.
+template <typename Counter>
+long Settled(Counter count, long baseline)
 {
-    char buf[1024] = "";
-    ::GetWindowTextA(hwnd, buf, sizeof buf);
-    return buf;
-}
-
-// The UI thread's visible top-level windows that match.
-HWND FindUiWindow(const std::function<bool(HWND)>& match)
-{
-    struct Search {
-        const std::function<bool(HWND)>* match;
-        HWND found;
-    } search{&match, nullptr};
-    ::EnumThreadWindows(
-        g_uiThread,
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (::IsWindowVisible(hwnd) && (*s->match)(hwnd)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND FindUiWindow(const char* caption)
-{
-    return FindUiWindow([caption](HWND h) { return Text(h) == caption; });
-}
-
-template <typename F>
-auto WaitFor(F f, DWORD ms = 15000) -> decltype(f())
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        if (auto v = f())
-            return v;
-        if (::GetTickCount() - start > ms)
-            return f();
-        ::Sleep(10);
-    }
+    long n = count();
+    for (DWORD start = ::GetTickCount(); n != baseline && ::GetTickCount() - start < 3000; n = count())
+        ::Sleep(50);
+    return n;
 }
 
 struct Box {
@@ -135,47 +101,9 @@ bool IsSystemIcon(HICON icon, LPCSTR id)
     return icon && IconPixels(icon) == IconPixels(::LoadIconA(nullptr, id));
 }
 
-HWND ToolWindow() { return WaitFor([] { return FindUiWindow("Capture"); }); }
-
-// The frame: the UI thread's visible window without a caption.
-HWND FrameWindow()
-{
-    return WaitFor([] { return FindUiWindow([](HWND h) { return Text(h).empty(); }); });
-}
-
-RECT WindowRect(HWND hwnd)
-{
-    RECT r{};
-    ::GetWindowRect(hwnd, &r);
-    return r;
-}
-
-void Press(HWND tool)
-{
-    ::SendMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
-}
-
-// Runs a tool window whose loop the script drives; the window is closed
-// with Cancel when the script returns.
-template <typename Dialog = CVistrelDlg>
-void RunToolWindow(const std::function<void()>& script)
-{
-    Dialog dlg;
-    theTestApp.m_pMainWnd = &dlg;
-    std::thread driver([&] {
-        script();
-        if (HWND tool = ToolWindow())
-            ::PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
-    });
-    dlg.DoModal();
-    driver.join();
-    theTestApp.m_pMainWnd = nullptr;
-}
-
 TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
 {
-    RunToolWindow([] {
+    RunToolWindow(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         const RECT r = WindowRect(tool), d = WindowRect(::GetDesktopWindow());
@@ -214,7 +142,7 @@ TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
 
 TEST(ToolWindow, SystemCommandsTenToOneFOpenTheAboutBox)
 {
-    RunToolWindow([] {
+    RunToolWindow(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         for (UINT id = 0x10; id <= 0x1F; ++id) {
@@ -235,7 +163,7 @@ TEST(ToolWindow, SystemCommandsTenToOneFOpenTheAboutBox)
 TEST(ToolWindow, MissingLayeredFunctionIsReportedAndSetUpCompletes)
 {
     g_pszLayeredFunction = "SetLayeredWindowAttributesMissing";
-    RunToolWindow([] {
+    RunToolWindow(theTestApp, [] {
         const Box box = TakeMessageBox();
         EXPECT_EQ(box.text, kNoLayeredText);
         EXPECT_FALSE(box.icon);
@@ -249,7 +177,7 @@ TEST(ToolWindow, MissingLayeredFunctionIsReportedAndSetUpCompletes)
 
 TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
 {
-    RunToolWindow([] {
+    RunToolWindow(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         const RECT t0 = WindowRect(tool);
@@ -293,7 +221,7 @@ TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
         repaint(5);
         const long before = process_counts::GdiObjects();
         repaint(300);
-        EXPECT_EQ(process_counts::GdiObjects(), before);
+        EXPECT_EQ(Settled(process_counts::GdiObjects, before), before);
     });
 }
 
@@ -328,7 +256,7 @@ struct QuickEditor {
 TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
 {
     QuickEditor editor;
-    RunToolWindow([&] {
+    RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         auto cycle = [&] {
@@ -336,15 +264,15 @@ TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
             ASSERT_TRUE(FrameWindow());
             Press(tool);  // returns when the editor has ended
         };
-        cycle();
-        cycle();
+        for (int i = 0; i < 5; ++i)  // the system's first-use work
+            cycle();
         const long gdi = process_counts::GdiObjects();
         const long handles = process_counts::Handles(::GetCurrentProcessId());
         for (int i = 0; i < 50; ++i)
             cycle();
-        EXPECT_EQ(process_counts::GdiObjects(), gdi);
-        EXPECT_EQ(process_counts::Handles(::GetCurrentProcessId()), handles);
-        EXPECT_EQ(editor.Starts(), 52);
+        EXPECT_EQ(Settled(process_counts::GdiObjects, gdi), gdi);
+        EXPECT_EQ(Settled([] { return process_counts::Handles(::GetCurrentProcessId()); }, handles), handles);
+        EXPECT_EQ(editor.Starts(), 55);
         EXPECT_FALSE(FindUiWindow([](HWND h) { return Text(h).empty(); })) << "a frame was left";
     });
 }
@@ -355,7 +283,7 @@ TEST(Capture, APictureThatIsNotSavedIsReportedAndNoEditorStarts)
     auto& calls = TheGrabCalls();
     const auto realAlloc = calls.GlobalAlloc;
     calls.GlobalAlloc = [](UINT, SIZE_T) -> HGLOBAL { return nullptr; };
-    RunToolWindow([&] {
+    RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         Press(tool);
@@ -398,7 +326,7 @@ END_MESSAGE_MAP()
 
 TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
 {
-    RunToolWindow<CThrowingDlg>([] {
+    RunToolWindow<CThrowingDlg>(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         const struct { CString text; LPCSTR icon; } expected[] = {
@@ -424,7 +352,7 @@ TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
 
 int main(int argc, char** argv)
 {
-    g_uiThread = ::GetCurrentThreadId();
+    ui_driver::g_uiThread = ::GetCurrentThreadId();
     theTestApp.InitApplication(::GetModuleHandleA(nullptr));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,104 @@
+// Drives the tool window from a second thread while its modal loop runs on
+// the main thread, as in the program, and finds the windows of that thread.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/VistrelDlg.h"
+#include "framework/WinApp.h"
+#include "res/resource.h"
+
+namespace ui_driver {
+
+// The thread that runs the dialogs; set by main before any test.
+inline DWORD g_uiThread = 0;
+
+inline std::string Text(HWND hwnd)
+{
+    char buf[1024] = "";
+    ::GetWindowTextA(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+// The UI thread's visible top-level windows that match.
+inline HWND FindUiWindow(const std::function<bool(HWND)>& match)
+{
+    struct Search {
+        const std::function<bool(HWND)>* match;
+        HWND found;
+    } search{&match, nullptr};
+    ::EnumThreadWindows(
+        g_uiThread,
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (::IsWindowVisible(hwnd) && (*s->match)(hwnd)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+inline HWND FindUiWindow(const char* caption)
+{
+    return FindUiWindow([caption](HWND h) { return Text(h) == caption; });
+}
+
+template <typename F>
+auto WaitFor(F f, DWORD ms = 15000) -> decltype(f())
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (auto v = f())
+            return v;
+        if (::GetTickCount() - start > ms)
+            return f();
+        ::Sleep(10);
+    }
+}
+
+inline HWND ToolWindow() { return WaitFor([] { return FindUiWindow("Capture"); }); }
+
+// The frame: the UI thread's visible window without a caption.
+inline HWND FrameWindow()
+{
+    return WaitFor([] { return FindUiWindow([](HWND h) { return Text(h).empty(); }); });
+}
+
+inline RECT WindowRect(HWND hwnd)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return r;
+}
+
+inline void Press(HWND tool)
+{
+    ::SendMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
+}
+
+// Runs a tool window whose loop the script drives; the window is closed
+// with Cancel when the script returns.
+template <typename Dialog = CVistrelDlg>
+void RunToolWindow(CWinApp& app, const std::function<void()>& script)
+{
+    Dialog dlg;
+    app.m_pMainWnd = &dlg;
+    std::thread driver([&] {
+        script();
+        if (HWND tool = ToolWindow())
+            ::PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
+    });
+    dlg.DoModal();
+    driver.join();
+    app.m_pMainWnd = nullptr;
+}
+
+}  // namespace ui_driver
