@@ -17,10 +17,8 @@ int main(int argc, char** argv)
     constexpr int W = 1920, H = 1080;
     DibPtr dib = MakeDib(W, H, 32);
     FillScreenLike(StoredRow(dib, 0), W, H);
-    std::vector<unsigned char> out(size_t{3} * W * H);
-    std::vector<unsigned char*> rows(H);
-    for (int i = 0; i < H; ++i)
-        rows[i] = out.data() + size_t{3} * W * i;
+    RgbRowSet set(W, H);
+    std::vector<unsigned char*>& rows = set.rows;
     CString err;
     CScreenShot::DIBToRGBRows(Header(dib), 3 * W, rows.data(), &err);
     char dir[MAX_PATH];

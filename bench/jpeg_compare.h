@@ -8,6 +8,17 @@
 
 #include <jpeglib.h>
 
+// Top-down RGB rows of w x h pixels in one buffer, as the converter fills them.
+struct RgbRowSet {
+    std::vector<unsigned char> pixels;
+    std::vector<unsigned char*> rows;
+    RgbRowSet(int w, int h) : pixels(size_t{3} * w * h), rows(h)
+    {
+        for (int i = 0; i < h; ++i)
+            rows[i] = pixels.data() + size_t{3} * w * i;
+    }
+};
+
 inline void CompressReadyRows(std::vector<unsigned char*>& rows, int w, int h, int quality, const char* path)
 {
     jpeg_compress_struct cinfo;

@@ -34,10 +34,8 @@ void BM_DIBToRGBRows(benchmark::State& state)
 {
     const int bits = static_cast<int>(state.range(0));
     DibPtr dib = BenchDib(bits);
-    std::vector<unsigned char> out(size_t{3} * W * H);
-    std::vector<unsigned char*> rows(H);
-    for (int i = 0; i < H; ++i)
-        rows[i] = out.data() + size_t{3} * W * i;
+    RgbRowSet set(W, H);
+    std::vector<unsigned char*>& rows = set.rows;
     CString err;
     for (auto _ : state) {
         CScreenShot::DIBToRGBRows(Header(dib), 3 * W, rows.data(), &err);
@@ -79,10 +77,8 @@ void BM_LibjpegReadyRows(benchmark::State& state)
 {
     DibPtr dib = MakeDib(W, H, 32);
     FillScreenLike(StoredRow(dib, 0), W, H);
-    std::vector<unsigned char> out(size_t{3} * W * H);
-    std::vector<unsigned char*> rows(H);
-    for (int i = 0; i < H; ++i)
-        rows[i] = out.data() + size_t{3} * W * i;
+    RgbRowSet set(W, H);
+    std::vector<unsigned char*>& rows = set.rows;
     CString err;
     CScreenShot::DIBToRGBRows(Header(dib), 3 * W, rows.data(), &err);
     const std::string path = TempJpeg("-ref.jpg");

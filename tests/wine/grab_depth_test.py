@@ -1,7 +1,6 @@
 """Grabs on 16-bit and 8-bit displays: the DIB keeps the screen's depth."""
 
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -14,12 +13,8 @@ pattern = t.make_pattern(pattern_path)
 
 
 def grab(rect, name):
-    out = os.path.join(work, name)
-    r = t.wine([grab_tool] + [str(v) for v in rect] + [t.unix_to_wine(out)])
-    t.check(r.returncode == 0, "grab_tool exited %d" % r.returncode)
-    with open(out, "rb") as f:
-        head = f.read(54)
-    return out, struct.unpack("<I", head[10:14])[0], struct.unpack("<H", head[28:30])[0]
+    path = t.grab(grab_tool, rect, os.path.join(work, name))
+    return (path,) + t.bmp_layout(path)
 
 
 # 16 bits: 5-5-5 pixels, equal to the picture within the quantisation.

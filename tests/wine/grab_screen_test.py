@@ -15,11 +15,8 @@ pattern_path = os.path.join(work, "pattern.png")
 pattern = t.make_pattern(pattern_path)
 
 
-def grab(rect, name):
-    out = os.path.join(work, name)
-    r = t.wine([grab_tool] + [str(v) for v in rect] + [t.unix_to_wine(out)])
-    t.check(r.returncode == 0, "grab_tool %s exited %d" % (rect, r.returncode))
-    return out
+def grab(rect, name, *extra):
+    return t.grab(grab_tool, rect, os.path.join(work, name), *extra)
 
 
 with t.picture_on_screen(pattern, pattern_path):
@@ -28,10 +25,8 @@ with t.picture_on_screen(pattern, pattern_path):
     path = grab(rect, "inside.bmp")
     t.check(os.path.getsize(path) == 90054, "150x150 file is %d bytes" % os.path.getsize(path))
     with open(path, "rb") as f:
-        head = f.read(54)
-    t.check(int.from_bytes(head[2:6], "little") == 90054, "bfSize")
-    t.check(int.from_bytes(head[10:14], "little") == 54, "bfOffBits")
-    t.check(int.from_bytes(head[28:30], "little") == 32, "32 bits per pixel")
+        t.check(int.from_bytes(f.read(6)[2:6], "little") == 90054, "bfSize")
+    t.check(t.bmp_layout(path) == (54, 32), "32 bits per pixel at offset 54")
     worst, first = t.compare(t.read_bmp(path), pattern.crop(rect))
     t.check(first is None, "inside grab differs at %s (by %d)" % (first, worst))
 
@@ -44,10 +39,7 @@ with t.picture_on_screen(pattern, pattern_path):
 
     # The JPEG branch: quality 100 of the same area, close to the picture.
     rect = (400, 300, 560, 420)
-    out = os.path.join(work, "grab.jpg")
-    r = t.wine([grab_tool] + [str(v) for v in rect] + [t.unix_to_wine(out), "jpeg"])
-    t.check(r.returncode == 0, "JPEG grab exited %d" % r.returncode)
-    img = Image.open(out)
+    img = Image.open(grab(rect, "grab.jpg", "jpeg"))
     t.check(img.format == "JPEG" and img.size == (160, 120), "JPEG grab is %s %s" % (img.format, img.size))
     a, e = img.convert("RGB").tobytes(), pattern.crop(rect).tobytes()
     mean = sum(abs(x - y) for x, y in zip(a, e)) / len(a)

@@ -111,6 +111,20 @@ def wine(args, **kw):
     return subprocess.run([WINE64] + list(args), stdin=subprocess.DEVNULL, **kw)
 
 
+def grab(grab_tool, rect, path, *extra):
+    """Grabs rect of the screen into path with the grab tool; returns path."""
+    r = wine([grab_tool] + [str(v) for v in rect] + [unix_to_wine(path)] + list(extra))
+    check(r.returncode == 0, "grab_tool %s exited %d" % (rect, r.returncode))
+    return path
+
+
+def bmp_layout(path):
+    """The bits' offset and the bits per pixel of a BMP file."""
+    with open(path, "rb") as f:
+        head = f.read(54)
+    return int.from_bytes(head[10:14], "little"), int.from_bytes(head[28:30], "little")
+
+
 def read_bmp(path):
     img = Image.open(path)
     check(img.format == "BMP", "%s is not read as BMP" % path)
