@@ -55,13 +55,18 @@ configure_prefix() {
 
 winepath_w() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 
+start_server() {
+  "$WINESERVER" -f -p </dev/null >>"$VISTREL_BUILD/wineserver.log" 2>&1 &
+  server_pid=$!
+  session_pids+=("$server_pid")
+}
+
 # Starts the persistent wineserver and Wine's helper processes outside any
 # test, so tests neither pay for them nor keep them on their pipes.
 start_wine() {
   mkdir -p "$WINEPREFIX"
-  "$WINESERVER" -f -p </dev/null >"$VISTREL_BUILD/wineserver.log" 2>&1 &
-  server_pid=$!
-  session_pids+=("$server_pid")
+  : >"$VISTREL_BUILD/wineserver.log"
+  start_server
   if [ ! -f "$WINEPREFIX/.vistrel-configured" ]; then
     "$WINE64" wineboot -i </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1
     configure_prefix
@@ -72,9 +77,14 @@ start_wine() {
       [ -L "$link" ] && rm "$link" && mkdir "$link"
     done
     touch "$WINEPREFIX/.vistrel-configured"
-  else
-    "$WINE64" wineboot </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1
+    # In the session that made the prefix, Wine keeps restarting its
+    # services for a minute or so, and programs then wait up to 10 s to
+    # start; a second session does not. So start over.
+    "$WINESERVER" -k 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    start_server
   fi
+  "$WINE64" wineboot </dev/null >>"$VISTREL_BUILD/wineboot.log" 2>&1
 }
 
 # Puts a program where the system's image editor lives in the prefix.

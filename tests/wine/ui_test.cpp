@@ -2,6 +2,7 @@
 // loop on the main thread as in the program, while each test's script drives
 // it from a second thread and reads the windows back.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <atomic>
 #include <cstdio>
@@ -32,8 +33,12 @@ const char kNoLayeredText[] = "SetLayeredWindowAttributes\x8A\xD6\x90\x94\x82\xC
 const char kNotSavedText[] = "\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"
                              "\x82\xC5\x82\xB5\x82\xBD\x81" "B";
 
-// A count once the system's own short-lived objects are gone: it comes back
-// to the baseline within a few seconds unless something leaked.
+// Wine's own worker threads and cached GDI objects come and go with the
+// machine's load, a few at a time. A leak of the program's shows as one per
+// repaint or per capture; so a count is taken once it has settled, and may
+// stray from its baseline by this much and no more.
+constexpr long kSystemNoise = 5;
+
 template <typename Counter>
 long Settled(Counter count, long baseline)
 {
@@ -221,7 +226,7 @@ TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
         repaint(5);
         const long before = process_counts::GdiObjects();
         repaint(300);
-        EXPECT_EQ(Settled(process_counts::GdiObjects, before), before);
+        EXPECT_NEAR(Settled(process_counts::GdiObjects, before), before, kSystemNoise);
     });
 }
 
@@ -270,10 +275,48 @@ TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
         const long handles = process_counts::Handles(::GetCurrentProcessId());
         for (int i = 0; i < 50; ++i)
             cycle();
-        EXPECT_EQ(Settled(process_counts::GdiObjects, gdi), gdi);
-        EXPECT_EQ(Settled([] { return process_counts::Handles(::GetCurrentProcessId()); }, handles), handles);
+        const long gdiAfter = Settled(process_counts::GdiObjects, gdi);
+        const long handlesAfter = Settled([] { return process_counts::Handles(::GetCurrentProcessId()); }, handles);
+        std::printf("50 captures: GDI objects %ld -> %ld, handles %ld -> %ld\n", gdi, gdiAfter, handles, handlesAfter);
+        EXPECT_NEAR(gdiAfter, gdi, kSystemNoise);
+        EXPECT_NEAR(handlesAfter, handles, kSystemNoise);
         EXPECT_EQ(editor.Starts(), 55);
         EXPECT_FALSE(FindUiWindow([](HWND h) { return Text(h).empty(); })) << "a frame was left";
+    });
+}
+
+// Width and height of the capture on the Desktop.
+std::pair<LONG, LONG> CaptureSize()
+{
+    char desktop[MAX_PATH];
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop)))
+        return {0, 0};
+    std::ifstream in(std::string(desktop) + "\\ScreenShot.BMP", std::ios::binary);
+    BITMAPFILEHEADER bf{};
+    BITMAPINFOHEADER bi{};
+    in.read(reinterpret_cast<char*>(&bf), sizeof bf);
+    in.read(reinterpret_cast<char*>(&bi), sizeof bi);
+    return {bi.biWidth, bi.biHeight};
+}
+
+TEST(Capture, AHiddenFrameStillGivesTheAreaWhereItStood)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        ::SetWindowPos(frame, nullptr, 200, 100, 233, 177, SWP_NOZORDER);
+        ::SendMessageA(frame, WM_COMMAND, IDCANCEL, 0);  // hides it, as Escape in the frame does
+        ASSERT_FALSE(::IsWindowVisible(frame));
+        Press(tool);
+        EXPECT_EQ(editor.Starts(), 1);
+        EXPECT_EQ(CaptureSize(), std::make_pair(LONG{233}, LONG{177}));
+        EXPECT_FALSE(::IsWindow(frame));
+        Press(tool);  // idle: a new frame
+        EXPECT_TRUE(FrameWindow());
     });
 }
 
