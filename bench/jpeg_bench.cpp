@@ -15,12 +15,10 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     constexpr int W = 1920, H = 1080;
-    DibPtr dib = MakeDib(W, H, 32);
-    FillScreenLike(StoredRow(dib, 0), W, H);
-    RgbRowSet set(W, H);
-    std::vector<unsigned char*>& rows = set.rows;
+    ScreenLikeRows ready(W, H);
+    DibPtr& dib = ready.dib;
+    std::vector<unsigned char*>& rows = ready.rows;
     CString err;
-    CScreenShot::DIBToRGBRows(Header(dib), 3 * W, rows.data(), &err);
     char dir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, dir);
     const std::string a = std::string(dir) + "bench-writer.jpg", b = std::string(dir) + "bench-ref.jpg";

@@ -8,6 +8,9 @@
 
 #include <jpeglib.h>
 
+#include "common/DibFixture.h"
+#include "imaging/ScreenShot.h"
+
 // Top-down RGB rows of w x h pixels in one buffer, as the converter fills them.
 struct RgbRowSet {
     std::vector<unsigned char> pixels;
@@ -53,3 +56,14 @@ inline void FillScreenLike(unsigned char* pixels, int w, int h)
             p[3] = 0;
         }
 }
+
+// A screen-like 32-bit w x h DIB and its RGB rows, converted once.
+struct ScreenLikeRows : RgbRowSet {
+    DibPtr dib;
+    ScreenLikeRows(int w, int h) : RgbRowSet(w, h), dib(MakeDib(w, h, 32))
+    {
+        FillScreenLike(StoredRow(dib, 0), w, h);
+        CString err;
+        CScreenShot::DIBToRGBRows(Header(dib), 3 * w, rows.data(), &err);
+    }
+};

@@ -75,12 +75,8 @@ BENCHMARK(BM_SaveAsJPEG)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_LibjpegReadyRows(benchmark::State& state)
 {
-    DibPtr dib = MakeDib(W, H, 32);
-    FillScreenLike(StoredRow(dib, 0), W, H);
-    RgbRowSet set(W, H);
-    std::vector<unsigned char*>& rows = set.rows;
-    CString err;
-    CScreenShot::DIBToRGBRows(Header(dib), 3 * W, rows.data(), &err);
+    ScreenLikeRows ready(W, H);
+    std::vector<unsigned char*>& rows = ready.rows;
     const std::string path = TempJpeg("-ref.jpg");
     for (auto _ : state)
         CompressReadyRows(rows, W, H, 100, path.c_str());

@@ -112,6 +112,16 @@ def check_capture(x, y, w, h):
     t.check(first is None, "capture differs from the picture at %s (by %d)" % (first, worst))
 
 
+def press_then_close(app, tool):
+    """The tool window takes a press (it is idle), and its close box then
+    ends the program while the frame is open."""
+    press(tool)
+    wait_for("the frame again", lambda: frame_window(tool))
+    x, y, w, _ = geometry(tool)
+    click(x + w - 13, y + 10)
+    wait_for_end(app, "its close box while framing")
+
+
 def wait_for_end(app, how):
     try:
         app.wait(timeout=20)
@@ -220,11 +230,7 @@ def scenario_no_editor():
             text = take_box()
             t.check(text == CANNOT_START, "message %r" % text)
             t.check(os.path.exists(shot_path), "no capture was written")
-            press(tool)
-            wait_for("the frame again", lambda: frame_window(tool))
-            x, y, w, _ = geometry(tool)
-            click(x + w - 13, y + 10)
-            wait_for_end(app, "its close box")
+            press_then_close(app, tool)
     finally:
         os.rename(away, paint)
 
@@ -258,12 +264,7 @@ def scenario_not_saved():
             text = take_box()
             t.check("ScreenShot.BMP" in text and not text.startswith(NOT_SAVED), "message %r" % text)
             t.check(editor_starts() == [], "the editor was started")
-
-            press(tool)
-            wait_for("the frame again", lambda: frame_window(tool))
-            x, y, w, _ = geometry(tool)
-            click(x + w - 13, y + 10)
-            wait_for_end(app, "its close box")
+            press_then_close(app, tool)
     finally:
         if os.path.isdir(shot_path):
             os.rmdir(shot_path)
