@@ -214,6 +214,27 @@ TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
             EXPECT_EQ(t.bottom - t.top, t0.bottom - t0.top);
         }
 
+        // Moving the tool window by itself leaves the frame alone.
+        const RECT f = WindowRect(frame);
+        ::SetWindowPos(tool, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT f2 = WindowRect(frame);
+        EXPECT_EQ(std::make_pair(f2.left, f2.top), std::make_pair(f.left, f.top));
+
+        // Black ground, white marks, the circle filled with 0x000005.
+        RECT c;
+        ::GetClientRect(frame, &c);
+        const int cx = c.right / 2, cy = c.bottom / 2;
+        ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(frame);
+        const struct { int x, y; COLORREF colour; } pixels[] = {
+            {cx - 40, cy, RGB(0, 0, 0)},      {cx, cy - 12, RGB(5, 0, 0)},  {cx - 12, cy, RGB(255, 255, 255)},
+            {30, 10, RGB(255, 255, 255)},     {10, 30, RGB(255, 255, 255)}, {c.right - 55, c.bottom - 10, RGB(255, 255, 255)},
+            {c.right - 65, c.bottom - 10, RGB(0, 0, 0)},
+        };
+        for (const auto& p : pixels)
+            EXPECT_EQ(::GetPixel(dc, p.x, p.y), p.colour) << p.x << "," << p.y;
+        ::ReleaseDC(frame, dc);
+
         // Painting creates and frees its pens and brush every time.
         auto repaint = [&](int times) {
             for (int i = 0; i < times; ++i) {
