@@ -55,6 +55,14 @@ configure_prefix() {
 
 winepath_w() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 
+# Drops an ended process from the session's list, so that its number, once
+# reused, is never stopped.
+forget_pid() {
+  local kept=() pid
+  for pid in "${session_pids[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+  session_pids=("${kept[@]}")
+}
+
 start_server() {
   "$WINESERVER" -f -p </dev/null >>"$VISTREL_BUILD/wineserver.log" 2>&1 &
   server_pid=$!
@@ -82,9 +90,23 @@ start_wine() {
     # start; a second session does not. So start over.
     "$WINESERVER" -k 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
+    forget_pid "$server_pid"
     start_server
   fi
   "$WINE64" wineboot </dev/null >>"$VISTREL_BUILD/wineboot.log" 2>&1
+}
+
+# Shows a calm full-screen picture (shapes on a gradient) for the run
+# command's demonstration and the screenshots. $1: WIDTHxHEIGHT.
+show_backdrop() {
+  local w=${1%x*} h=${1#*x} img="$VISTREL_BUILD/backdrop-$1.png"
+  [ -f "$img" ] || convert -size "${w}x${h}" gradient:'#e8f1fa'-'#3d6f9e' -fill none -stroke '#ffffff80' \
+    -strokewidth 3 -draw "circle $((w * 3 / 10)),$((h * 4 / 10)) $((w * 3 / 10)),$((h * 6 / 10))" \
+    -draw "rectangle $((w * 55 / 100)),$((h * 2 / 10)) $((w * 88 / 100)),$((h * 66 / 100))" \
+    -draw "line 0,$((h * 88 / 100)) $w,$((h * 6 / 10))" "$img"
+  display -geometry +0+0 -borderwidth 0 -immutable -title vistrel-backdrop "$img" </dev/null >/dev/null 2>&1 &
+  session_pids+=($!)
+  xdotool search --sync --onlyvisible --name vistrel-backdrop >/dev/null
 }
 
 # Puts a program where the system's image editor lives in the prefix.
