@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
