@@ -71,10 +71,15 @@ def click(x, y):
 
 
 def drag(x0, y0, x1, y1, steps=10):
+    # The system's move or size loop measures from where the pointer is when
+    # it starts (the frame's drag starts from a posted message), so the
+    # pointer waits for it; and it rests at the end before the release.
     xdo("mousemove", str(x0), str(y0), "mousedown", "1")
+    time.sleep(0.3)
     for i in range(1, steps + 1):
         xdo("mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps))
         time.sleep(0.03)
+    time.sleep(0.2)
     xdo("mouseup", "1")
 
 
