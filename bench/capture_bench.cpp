@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
+#include "app/OutputLocation.h"
 #include "imaging/ScreenShot.h"
 #include "wine/UiDriver.h"
 
@@ -19,30 +21,12 @@ namespace {
 
 using namespace ui_driver;
 
-double Median(std::vector<double> v)
+// The stand-in editor's start stamp, read once it has ended; 0 if none.
+LONGLONG EditorStarted(const std::string& stamp)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Starts the editor as the press does and returns its start stamp.
-LONGLONG StartEditor(const std::string& stamp)
-{
-    char winDir[MAX_PATH];
-    ::GetWindowsDirectoryA(winDir, MAX_PATH);
-    const std::string app = std::string(winDir) + "\\system32\\mspaint.exe";
-    std::string command = " \"x.bmp\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ::DeleteFileA(stamp.c_str());
-    if (!::CreateProcessA(app.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 0;
-    ::CloseHandle(pi.hThread);
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    ::CloseHandle(pi.hProcess);
     LONGLONG started = 0;
     std::ifstream(stamp) >> started;
+    ::DeleteFileA(stamp.c_str());
     return started;
 }
 
@@ -74,6 +58,7 @@ int main(int argc, char** argv)
     const std::string alone = std::string(dir) + "vistrel-bench-alone.bmp";
     ::SetEnvironmentVariableA("VISTREL_EDITOR_STAMP", stamp.c_str());
     ::SetEnvironmentVariableA("VISTREL_EDITOR_QUIT", "1");
+    ::DeleteFileA(stamp.c_str());
 
     const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
     std::vector<double> press, capture, start;
@@ -88,11 +73,9 @@ int main(int argc, char** argv)
                 break;
             }
             ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
-            ::DeleteFileA(stamp.c_str());
             const LONGLONG t0 = Now();
             Press(tool);  // returns when the editor has ended
-            LONGLONG started = 0;
-            std::ifstream(stamp) >> started;
+            const LONGLONG started = EditorStarted(stamp);
             if (!started) {
                 ok = false;
                 break;
@@ -103,7 +86,8 @@ int main(int argc, char** argv)
             const LONGLONG t1 = Now();
             shot.CaptureToFile(alone.c_str(), FALSE);
             const LONGLONG t2 = Now();
-            const LONGLONG editorStarted = StartEditor(stamp);
+            LaunchEditorAndWait(alone.c_str());
+            const LONGLONG editorStarted = EditorStarted(stamp);
             if (i > 0) {  // the first round warms up
                 press.push_back(Ms(started - t0));
                 capture.push_back(Ms(t2 - t1));

@@ -1,27 +1,16 @@
 // CaptureToFile of the whole 1920x1080 screen against the same platform
 // calls made raw (one block transfer, GetDIBits into one buffer, one write).
 // Prints both medians and their ratio.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "imaging/ScreenShot.h"
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point a)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void RawGrab(int w, int h, const char* path)
 {
@@ -63,16 +52,13 @@ int main(int argc, char** argv)
         CScreenShot shot;
         shot.m_rcCapture = {0, 0, w, h};
         shot.CaptureToFile(a.c_str(), FALSE);
-        capture.push_back(Seconds(t));
+        capture.push_back(SecondsSince(t));
         t = std::chrono::steady_clock::now();
         RawGrab(w, h, b.c_str());
-        raw.push_back(Seconds(t));
+        raw.push_back(SecondsSince(t));
     }
-    const double mc = Median(capture), mr = Median(raw);
     std::printf("screen %dx%d, %d runs\n", w, h, runs);
-    std::printf("CaptureToFile median  %8.2f ms\n", mc * 1e3);
-    std::printf("raw calls median      %8.2f ms\n", mr * 1e3);
-    std::printf("ratio                 %8.3f (target <= 1.10)\n", mc / mr);
+    PrintComparison("CaptureToFile", Median(capture), "raw calls", Median(raw), 1.10);
     ::DeleteFileA(a.c_str());
     ::DeleteFileA(b.c_str());
     return 0;

@@ -1,12 +1,12 @@
 // Windows build under Wine: SaveAsJPEG of 1920x1080 at 32 bits beside the
 // cross-built libjpeg-turbo compressing ready-made rows. Medians and ratio.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "common/DibFixture.h"
 #include "imaging/ScreenShot.h"
 #include "jpeg_compare.h"
@@ -27,17 +27,12 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         auto t = std::chrono::steady_clock::now();
         shot.SaveAsJPEG(Header(dib), 100, a.c_str(), &err);
-        writer.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+        writer.push_back(SecondsSince(t));
         t = std::chrono::steady_clock::now();
         CompressReadyRows(rows, W, H, 100, b.c_str());
-        ref.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+        ref.push_back(SecondsSince(t));
     }
-    std::sort(writer.begin(), writer.end());
-    std::sort(ref.begin(), ref.end());
-    const double mw = writer[writer.size() / 2], mr = ref[ref.size() / 2];
-    std::printf("SaveAsJPEG median        %8.2f ms\n", mw * 1e3);
-    std::printf("ready-rows libjpeg median %7.2f ms\n", mr * 1e3);
-    std::printf("ratio                    %8.3f (target <= 1.05)\n", mw / mr);
+    PrintComparison("SaveAsJPEG", Median(writer), "ready-rows libjpeg", Median(ref), 1.05);
     ::DeleteFileA(a.c_str());
     ::DeleteFileA(b.c_str());
     return 0;
