@@ -109,6 +109,16 @@ show_backdrop() {
   xdotool search --sync --onlyvisible --name vistrel-backdrop >/dev/null
 }
 
+# The demonstration's and the screenshots' hands on the program: the tool
+# window's X id once it shows; a window's geometry into X, Y, WIDTH and
+# HEIGHT; a press on the tool window's button, which fills the window.
+tool_window() { xdotool search --sync --onlyvisible --name '^Capture$' | head -1; }
+window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+press_tool() {
+  window_geometry "$1"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+}
+
 # Puts a program where the system's image editor lives in the prefix.
 install_editor() {
   local dest="$WINEPREFIX/drive_c/windows/system32/mspaint.exe"
