@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "MessageBoxReader.h"
 
 int main(int argc, char** argv)
 {
@@ -21,12 +22,7 @@ int main(int argc, char** argv)
             return 1;
         ::Sleep(20);
     }
-    char text[1024] = "";
-    DWORD_PTR got = 0;
-    ::SendMessageTimeoutA(::GetDlgItem(box, 0xFFFF), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                          SMTO_ABORTIFHUNG, 5000, &got);
-    std::fwrite(text, 1, std::strlen(text), stdout);
-    std::fflush(stdout);
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const std::string text = ReadAndAnswerBox(box).text;
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

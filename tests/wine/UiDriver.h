@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "MessageBoxReader.h"
 #include "app/VistrelDlg.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
@@ -16,13 +17,6 @@ namespace ui_driver {
 
 // The thread that runs the dialogs; set by main before any test.
 inline DWORD g_uiThread = 0;
-
-inline std::string Text(HWND hwnd)
-{
-    char buf[1024] = "";
-    ::GetWindowTextA(hwnd, buf, sizeof buf);
-    return buf;
-}
 
 // The UI thread's visible top-level windows that match.
 inline HWND FindUiWindow(const std::function<bool(HWND)>& match)
@@ -47,7 +41,7 @@ inline HWND FindUiWindow(const std::function<bool(HWND)>& match)
 
 inline HWND FindUiWindow(const char* caption)
 {
-    return FindUiWindow([caption](HWND h) { return Text(h) == caption; });
+    return FindUiWindow([caption](HWND h) { return WindowText(h) == caption; });
 }
 
 template <typename F>
@@ -68,7 +62,7 @@ inline HWND ToolWindow() { return WaitFor([] { return FindUiWindow("Capture"); }
 // The frame: the UI thread's visible window without a caption.
 inline HWND FrameWindow()
 {
-    return WaitFor([] { return FindUiWindow([](HWND h) { return Text(h).empty(); }); });
+    return WaitFor([] { return FindUiWindow([](HWND h) { return WindowText(h).empty(); }); });
 }
 
 inline RECT WindowRect(HWND hwnd)
@@ -78,9 +72,18 @@ inline RECT WindowRect(HWND hwnd)
     return r;
 }
 
+// A press of the button, handled before this returns.
 inline void Press(HWND tool)
 {
     ::SendMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
+}
+
+// A press left in the queue, for a handler that will not return at once
+// (it shows a message box).
+inline void PostPress(HWND tool)
+{
+    ::PostMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
 }
 

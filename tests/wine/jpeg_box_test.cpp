@@ -7,37 +7,24 @@
 #include <string>
 #include <thread>
 
+#include "MessageBoxReader.h"
 #include "common/DibFixture.h"
 #include "imaging/ScreenShot.h"
 
 namespace {
 
-struct Seen {
-    std::string caption, text;
-    bool hasIcon = false;
-};
-
-// Waits for a dialog captioned "JPEG Error" of this process, records it and
+// Waits for a dialog captioned "JPEG Error" of this process, reads it and
 // presses its OK button.
-Seen WatchForBox(std::atomic<bool>& stop)
+MessageBoxSeen WatchForBox(std::atomic<bool>& stop)
 {
-    Seen seen;
     while (!stop) {
         HWND box = ::FindWindowA("#32770", "JPEG Error");
         DWORD pid = 0;
-        if (box && ::GetWindowThreadProcessId(box, &pid) && pid == ::GetCurrentProcessId()) {
-            char buf[512] = "";
-            ::GetWindowTextA(box, buf, sizeof buf);
-            seen.caption = buf;
-            ::GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
-            seen.text = buf;
-            seen.hasIcon = ::GetDlgItem(box, 0x14) != nullptr;
-            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return seen;
-        }
+        if (box && ::GetWindowThreadProcessId(box, &pid) && pid == ::GetCurrentProcessId())
+            return ReadAndAnswerBox(box);
         ::Sleep(20);
     }
-    return seen;
+    return {};
 }
 
 TEST(JpegBox, FatalLibraryErrorShowsTheLibrarysMessage)
@@ -52,7 +39,7 @@ TEST(JpegBox, FatalLibraryErrorShowsTheLibrarysMessage)
     for (const auto& c : cases) {
         DibPtr dib = MakeDib(c.w, c.h, 24);
         std::atomic<bool> stop{false};
-        Seen seen;
+        MessageBoxSeen seen;
         std::thread watcher([&] { seen = WatchForBox(stop); });
         CScreenShot shot;
         CString err;
@@ -62,7 +49,7 @@ TEST(JpegBox, FatalLibraryErrorShowsTheLibrarysMessage)
         EXPECT_EQ(result, 0);
         EXPECT_EQ(seen.caption, "JPEG Error");
         EXPECT_NE(seen.text.find(c.message), std::string::npos) << seen.text;
-        EXPECT_FALSE(seen.hasIcon);
+        EXPECT_FALSE(seen.icon);
         EXPECT_EQ(std::string(err), seen.text);
         EXPECT_EQ(::GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
     }

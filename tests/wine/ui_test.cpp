@@ -47,34 +47,23 @@ long Settled(Counter count, long baseline)
     return n;
 }
 
-struct Box {
-    std::string caption, text;
-    HICON icon = nullptr;
-};
-
-// Waits for a message box of the UI thread, reads it and presses OK.
-Box TakeMessageBox()
+// Waits for a message box of the UI thread, reads it, presses OK and waits
+// for it to go.
+MessageBoxSeen TakeMessageBox()
 {
     HWND box = WaitFor([] {
         return FindUiWindow([](HWND h) {
             char cls[32] = "";
             ::GetClassNameA(h, cls, sizeof cls);
-            return std::strcmp(cls, "#32770") == 0 && Text(h) != "Capture" && ::GetDlgItem(h, 0xFFFF) &&
+            return std::strcmp(cls, "#32770") == 0 && WindowText(h) != "Capture" && ::GetDlgItem(h, 0xFFFF) &&
                    ::GetDlgItem(h, IDOK);
         });
     });
-    Box seen;
     if (!box) {
         ADD_FAILURE() << "no message box appeared";
-        return seen;
+        return {};
     }
-    seen.caption = Text(box);
-    seen.text = Text(::GetDlgItem(box, 0xFFFF));
-    // The icon's static control: 0x14 on Windows, 0x440 on Wine.
-    for (int id : {0x14, 0x440})
-        if (HWND icon = ::GetDlgItem(box, id))
-            seen.icon = reinterpret_cast<HICON>(::SendMessageA(icon, STM_GETICON, 0, 0));
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const MessageBoxSeen seen = ReadAndAnswerBox(box);
     WaitFor([box] { return !::IsWindow(box); });
     return seen;
 }
@@ -168,7 +157,7 @@ TEST(ToolWindow, MissingLayeredFunctionIsReportedAndSetUpCompletes)
 {
     g_pszLayeredFunction = "SetLayeredWindowAttributesMissing";
     RunToolWindow(theTestApp, [] {
-        const Box box = TakeMessageBox();
+        const MessageBoxSeen box = TakeMessageBox();
         EXPECT_EQ(box.text, kNoLayeredText);
         EXPECT_FALSE(box.icon);
         HWND tool = ToolWindow();
@@ -301,7 +290,7 @@ TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
         EXPECT_NEAR(gdiAfter, gdi, kSystemNoise);
         EXPECT_NEAR(handlesAfter, handles, kSystemNoise);
         EXPECT_EQ(editor.Starts(), 55);
-        EXPECT_FALSE(FindUiWindow([](HWND h) { return Text(h).empty(); })) << "a frame was left";
+        EXPECT_FALSE(FindUiWindow([](HWND h) { return WindowText(h).empty(); })) << "a frame was left";
     });
 }
 
@@ -351,9 +340,8 @@ TEST(Capture, APictureThatIsNotSavedIsReportedAndNoEditorStarts)
         ASSERT_TRUE(tool);
         Press(tool);
         ASSERT_TRUE(FrameWindow());
-        ::PostMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
-        const Box box = TakeMessageBox();
+        PostPress(tool);
+        const MessageBoxSeen box = TakeMessageBox();
         EXPECT_EQ(box.caption, "ui_test");
         EXPECT_EQ(box.text.rfind(kNotSavedText, 0), 0u) << box.text;
         EXPECT_NE(box.text.find("\\ScreenShot.BMP"), std::string::npos) << box.text;
@@ -399,9 +387,8 @@ TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
             {CMemoryException().GetErrorMessage(), IDI_EXCLAMATION},
         };
         for (const auto& e : expected) {
-            ::PostMessageA(tool, WM_COMMAND, MAKEWPARAM(IDC_CAPTURE, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
-            const Box box = TakeMessageBox();
+            PostPress(tool);
+            const MessageBoxSeen box = TakeMessageBox();
             EXPECT_EQ(box.caption, "ui_test");
             EXPECT_EQ(box.text, static_cast<LPCTSTR>(e.text));
             EXPECT_TRUE(IsSystemIcon(box.icon, e.icon)) << e.text;
