@@ -41,23 +41,21 @@ bool GetCaptureFilePath(HWND hOwner, CString& strPath)
     IMalloc* pMalloc = nullptr;
     if (FAILED(::SHGetMalloc(&pMalloc)))
         return false;
-    bool ok = false;
+    // Any failure ends the lookup like a missing allocator; only what was
+    // handed out is given back, in the shell's order.
     IShellFolder* pDesktop = nullptr;
-    if (SUCCEEDED(::SHGetDesktopFolder(&pDesktop))) {
-        LPITEMIDLIST pidl = nullptr;
-        if (SUCCEEDED(::SHGetSpecialFolderLocation(hOwner, CSIDL_DESKTOPDIRECTORY, &pidl))) {
-            char szPath[MAX_PATH];
-            ok = StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, szPath) != 0;
-            if (ok)
-                strPath = CString(szPath) + "\\ScreenShot.BMP";
-            pDesktop->Release();
-            pDesktop = nullptr;
-            pMalloc->Free(pidl);
-        }
-        if (pDesktop)
-            pDesktop->Release();
-    }
+    LPITEMIDLIST pidl = nullptr;
+    char szPath[MAX_PATH];
+    const bool ok = SUCCEEDED(::SHGetDesktopFolder(&pDesktop)) &&
+                    SUCCEEDED(::SHGetSpecialFolderLocation(hOwner, CSIDL_DESKTOPDIRECTORY, &pidl)) &&
+                    StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, szPath) != 0;
+    if (pDesktop)
+        pDesktop->Release();
+    if (pidl)
+        pMalloc->Free(pidl);
     pMalloc->Release();
+    if (ok)
+        strPath = CString(szPath) + "\\ScreenShot.BMP";
     return ok;
 }
 

@@ -57,6 +57,19 @@ std::string FileArgument(const char* line)
     return b == std::string::npos ? std::string() : s.substr(b);
 }
 
+// Writes text to the file that an environment variable names, if it names one.
+void WriteToNamedFile(const char* variable, const char* mode, const std::string& text)
+{
+    char path[MAX_PATH];
+    const DWORD n = ::GetEnvironmentVariableA(variable, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return;
+    if (FILE* f = std::fopen(path, mode)) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nShow)
@@ -64,21 +77,9 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nShow)
     LARGE_INTEGER started;
     ::QueryPerformanceCounter(&started);
     const char* line = ::GetCommandLineA();
-    char logPath[MAX_PATH];
-    if (::GetEnvironmentVariableA("VISTREL_EDITOR_LOG", logPath, MAX_PATH)) {
-        if (FILE* f = std::fopen(logPath, "ab")) {
-            std::fprintf(f, "[%s]\n", line);
-            std::fclose(f);
-        }
-    }
-
-    if (::GetEnvironmentVariableA("VISTREL_EDITOR_STAMP", logPath, MAX_PATH)) {
-        if (FILE* f = std::fopen(logPath, "wb")) {
-            std::fprintf(f, "%lld\n", static_cast<long long>(started.QuadPart));
-            std::fclose(f);
-        }
-    }
-    if (::GetEnvironmentVariableA("VISTREL_EDITOR_QUIT", logPath, MAX_PATH))
+    WriteToNamedFile("VISTREL_EDITOR_LOG", "ab", "[" + std::string(line) + "]\n");
+    WriteToNamedFile("VISTREL_EDITOR_STAMP", "wb", std::to_string(started.QuadPart) + "\n");
+    if (::GetEnvironmentVariableA("VISTREL_EDITOR_QUIT", nullptr, 0) > 0)
         return 0;
 
     const std::string file = FileArgument(line);
