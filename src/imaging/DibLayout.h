@@ -18,6 +18,9 @@ constexpr int64_t DibStride(int64_t width, unsigned bitCount)
     return ((width * bitCount + 31) & ~int64_t{31}) / 8;
 }
 
+// Largest block whose BMP file size still fits the file header's 32 bits.
+constexpr uint64_t kMaxBmpBlock = 0xFFFFFFFFull - sizeof(BITMAPFILEHEADER);
+
 // Offset of the pixel rows from the start of the block.
 inline int64_t DibBitsOffset(const BITMAPINFOHEADER& bi)
 {

@@ -35,17 +35,27 @@ void OutputMessage(j_common_ptr cinfo)
     std::longjmp(err->recovery, 1);
 }
 
-enum class Outcome { Written, ConversionFailed, LibraryFailed };
+enum class Outcome { Written, CannotOpen, ConversionFailed, LibraryFailed };
 
-// All library work on an open stream. No C++ object lives in this frame, so
-// the jump back from ErrorExit skips no destructor.
-Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, FILE* file,
+// All library work, from creating the compression object to finishing the
+// stream. The recovery point is armed before the object is created, since
+// creating it can already fail fatally. No C++ object lives in this frame, so
+// the jump back from ErrorExit skips no destructor; the stream goes back to
+// the caller through *pFile, which outlives the jump.
+Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const char* pszPath, FILE** pFile,
                  const BITMAPINFOHEADER* pbi, int nQuality, CString* pstrError)
 {
     if (setjmp(err->recovery))
         return Outcome::LibraryFailed;
 
-    jpeg_stdio_dest(cinfo, file);
+    jpeg_create_compress(cinfo);
+    *pFile = std::fopen(pszPath, "wb");
+    if (!*pFile) {
+        jpeg_destroy_compress(cinfo);
+        return Outcome::CannotOpen;
+    }
+
+    jpeg_stdio_dest(cinfo, *pFile);
     cinfo->image_width = static_cast<JDIMENSION>(pbi->biWidth);
     cinfo->image_height = static_cast<JDIMENSION>(pbi->biHeight);
     cinfo->input_components = 3;
@@ -90,19 +100,19 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
     err.pub.output_message = OutputMessage;
     err.pub.error_exit = ErrorExit;
     err.message[0] = '\0';
-    jpeg_create_compress(&cinfo);
 
-    FILE* file = std::fopen(strFileName, "wb");
-    if (!file) {
+    FILE* file = nullptr;
+    const Outcome outcome = Compress(&cinfo, &err, strFileName, &file, pbi, nQuality, pstrError);
+    if (outcome == Outcome::CannotOpen) {
         *pstrError = "Cannot open " + strFileName;
-        jpeg_destroy_compress(&cinfo);
         return 0;
     }
-
-    const Outcome outcome = Compress(&cinfo, &err, file, pbi, nQuality, pstrError);
-    struct stat st;
-    const bool regularFile = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-    std::fclose(file);
+    bool regularFile = false;
+    if (file) {
+        struct stat st;
+        regularFile = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+        std::fclose(file);
+    }
     if (outcome == Outcome::LibraryFailed) {
         // The object is already destroyed. What was written is no picture:
         // remove it (a regular file only, never a device), and report the

@@ -7,13 +7,17 @@ BOOL CScreenShot::SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB)
 {
     if (!hDIB)
         return FALSE;
+    // A block whose file size the header cannot hold is refused before the
+    // file is touched, as the grab refuses to make one.
+    const size_t blockSize = DibBlockSize(hDIB);
+    if (blockSize > kMaxBmpBlock)
+        return FALSE;
 
     CFile file;
     if (!file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
 
     const auto* pbi = static_cast<const BITMAPINFOHEADER*>(hDIB);
-    const size_t blockSize = DibBlockSize(hDIB);
 
     BITMAPFILEHEADER bfh{};
     bfh.bfType = 0x4D42;  // "BM"

@@ -15,9 +15,6 @@ GrabCalls& TheGrabCalls()
 
 namespace {
 
-// Largest block whose BMP file size still fits the file header's 32 bits.
-constexpr uint64_t kMaxBlock = 0xFFFFFFFFull - sizeof(BITMAPFILEHEADER);
-
 // The screen's device context with a palette selected for one conversion;
 // the previous palette goes back before the context is released.
 class ScreenPaletteDC {
@@ -127,7 +124,7 @@ HANDLE CScreenShot::ConvertToDIB(CBitmap& bitmap, DWORD dwCompression, CPalette*
             imageBytes = imageBytes * 3 / 2;
     }
     // A block too large for a BMP file is refused like one that cannot be had.
-    HGLOBAL hGrown = headerBytes + imageBytes <= kMaxBlock
+    HGLOBAL hGrown = headerBytes + imageBytes <= kMaxBmpBlock
         ? calls.GlobalReAlloc(hDIB, static_cast<SIZE_T>(headerBytes + imageBytes), GMEM_MOVEABLE)
         : nullptr;
     if (!hGrown) {

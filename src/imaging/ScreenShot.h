@@ -27,8 +27,10 @@ public:
     HANDLE ConvertToDIB(CBitmap& bitmap, DWORD dwCompression, CPalette* pPal);
 #endif
 
-    // 14-byte file header, then the whole block. FALSE for no DIB or a file
-    // that cannot be opened; a failing write throws CFileException.
+    // 14-byte file header, then the whole block. FALSE, with nothing on disk
+    // changed, for no DIB, a block too large for a BMP file (its size must
+    // fit the header's 32 bits) or a file that cannot be opened; a failing
+    // write throws CFileException.
     BOOL SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB);
 
     // Baseline JFIF at a quality of 0 to 100. 1 on success with *pstrError

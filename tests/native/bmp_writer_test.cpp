@@ -113,6 +113,50 @@ TEST(BmpWriter, NoDibOrUnopenablePathGivesFalseAndChangesNothing)
     std::remove(path.c_str());
 }
 
+// Blocks whose file would not fit the header's 32-bit size: the first size
+// that wraps bfSize and one past 4 GiB, whose write count would be cut. The
+// blocks are reserved, not touched, and the child runs under a small
+// file-size limit, so a writer that tried anyway fails fast instead of
+// filling the disk. Exit code 0: FALSE returned and the old file intact.
+TEST(BmpWriter, BlockTooLargeForABmpFileIsRefusedAndChangesNothing)
+{
+    const std::string path = TempPath("huge.bmp");
+    for (const uint64_t bytes : {uint64_t{0xFFFFFFFF} - 13, (uint64_t{1} << 32) + 40}) {
+        {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            std::fputs("old contents", f);
+            std::fclose(f);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            DibPtr dib(DibBlockAlloc(static_cast<size_t>(bytes)));
+            if (!dib)
+                ::_exit(3);
+            std::memcpy(dib.get(), Header(MakeDib(1, 1, 32)), sizeof(BITMAPINFOHEADER));
+            CScreenShot shot;
+            int code = 1;
+            try {
+                code = shot.SaveAsBMP(path.c_str(), dib.get()) ? 1 : 0;
+            } catch (const CFileException&) {
+                code = 2;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << bytes;
+        const auto kept = ReadFileBytes(path.c_str());
+        EXPECT_TRUE(std::string(kept.begin(), kept.end()) == "old contents")
+            << bytes << ": the file now holds " << kept.size() << " bytes";
+    }
+    std::remove(path.c_str());
+}
+
 int OpenDescriptorsOn(const std::string& path)
 {
     int count = 0;

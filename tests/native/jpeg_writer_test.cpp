@@ -3,14 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
 #include <unistd.h>
 
 #include "common/DibFixture.h"
 #include "framework/NativeUser32.h"
 #include "imaging/ScreenShot.h"
+
+// The library's small-object allocator, taken over from its shared library
+// (the library calls it through its symbol table), so that a test can make
+// the first allocation fail: the one that sets up the memory manager while
+// the compression object is created.
+namespace {
+bool g_failNextSmallAlloc = false;
+}
+extern "C" void* jpeg_get_small(j_common_ptr, size_t sizeofobject)
+{
+    if (g_failNextSmallAlloc) {
+        g_failNextSmallAlloc = false;
+        return nullptr;
+    }
+    return std::malloc(sizeofobject);
+}
 
 namespace {
 
@@ -136,6 +155,25 @@ TEST_F(JpegWriter, LibraryFatalErrorIsAFailureWithTheLibrarysMessage)
         EXPECT_EQ(g_boxes[0].type, static_cast<UINT>(MB_OK));
         EXPECT_FALSE(FileExists());
     }
+}
+
+// Creating the compression object can itself fail fatally: the recovery
+// must already be in place, and no file is made.
+TEST_F(JpegWriter, FailedFirstAllocationIsAFailureWithTheLibrarysMessage)
+{
+    DibPtr dib = MakeDib(8, 8, 24);
+    CString err;
+    g_failNextSmallAlloc = true;
+    EXPECT_EQ(shot_.SaveAsJPEG(Header(dib), 90, path_.c_str(), &err), 0);
+    EXPECT_FALSE(g_failNextSmallAlloc) << "the allocation was not the library's first";
+    EXPECT_NE(std::string(err).find("Insufficient memory"), std::string::npos) << err;
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].caption, "JPEG Error");
+    EXPECT_FALSE(FileExists());
+
+    // The writer is whole again afterwards.
+    EXPECT_EQ(shot_.SaveAsJPEG(Header(dib), 90, path_.c_str(), &err), 1);
+    EXPECT_TRUE(FileExists());
 }
 
 }  // namespace
