@@ -1,6 +1,6 @@
 // The capture button: the first press opens the frame, the second captures
 // the area under it and hands the file to the image editor.
-#include <memory>
+#include <new>
 
 #include "OutputLocation.h"
 #include "VistrelDlg.h"
@@ -17,6 +17,17 @@ const char kNotSaved[] = "\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\x
 
 void CVistrelDlg::OnBnClickedCapture()
 {
+    // A press can arrive while one is still being handled: the frame's
+    // set-up may show a box, whose message loop then serves the tool window.
+    // The state is half-made at that point, so such a press is dropped.
+    if (m_bInPress)
+        return;
+    m_bInPress = true;
+    struct PressEnd {
+        bool& b;
+        ~PressEnd() { b = false; }
+    } pressEnd{m_bInPress};
+
     if (!m_bFraming)
         OpenFrame();
     else
@@ -26,15 +37,15 @@ void CVistrelDlg::OnBnClickedCapture()
 void CVistrelDlg::OpenFrame()
 {
     m_bFraming = true;
-    auto frame = std::make_unique<CVistrelShotDlg>(nullptr);
-    frame->Create(IDD_SHOT_DIALOG, nullptr);
-    if (!frame->m_hWnd) {
-        // No window, no framing: stay idle rather than read a rectangle of
+    m_pShotDlg = new (std::nothrow) CVistrelShotDlg(nullptr);
+    if (!m_pShotDlg || !m_pShotDlg->Create(IDD_SHOT_DIALOG, nullptr)) {
+        // No frame, no framing: stay idle rather than read the rectangle of
         // a window that does not exist.
+        delete m_pShotDlg;
+        m_pShotDlg = nullptr;
         m_bFraming = false;
         return;
     }
-    m_pShotDlg = frame.release();
 
     RECT f, d, t;
     m_pShotDlg->GetWindowRect(&f);

@@ -31,6 +31,7 @@ protected:
     bool m_bFraming = false;
 
 private:
+    bool m_bInPress = false;  // a press is being handled
     void OpenFrame();
     void CaptureFrame();
 };

@@ -62,8 +62,10 @@ void CVistrelShotDlg::OnPaint()
     GetClientRect(&rc);
     dc.SetBkMode(TRANSPARENT);
     {
-        CBrush background(RGB(0, 0, 0));
-        dc.FillRect(&rc, &background);
+        // Without a brush the ground stays as it is; the marks still come.
+        CBrush background;
+        if (background.CreateSolidBrush(RGB(0, 0, 0)))
+            dc.FillRect(&rc, &background);
     }
     CPen pen(PS_SOLID, 2, RGB(255, 255, 255));
     CBrush fill;

@@ -16,14 +16,26 @@ END_MESSAGE_MAP()
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // From WM_INITDIALOG on, the window's messages reach the object through
-    // its subclassed window procedure; the dialog manager's default
-    // processing lands here and needs nothing more.
+    // The creation hook has bound the object to its window, whose messages
+    // reach it through the subclassed window procedure; the dialog manager's
+    // default processing lands here and needs nothing more. Should the hook
+    // have been refused, the object is bound at WM_INITDIALOG instead.
     if (message != WM_INITDIALOG)
         return FALSE;
     auto* pDlg = reinterpret_cast<CDialog*>(lParam);
+    if (pDlg->m_hWnd)
+        return FALSE;
     pDlg->Subclass(hWnd);
     return pDlg->WindowProc(WM_INITDIALOG, wParam, lParam);
+}
+
+HWND CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hOwner)
+{
+    HookWindowCreate();
+    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDTemplate), hOwner, &DialogProc,
+                         reinterpret_cast<LPARAM>(this));
+    UnhookWindowCreate();
+    return m_hWnd;
 }
 
 HWND CDialog::OwnerFor(CWnd* pParentWnd) const
@@ -37,9 +49,7 @@ HWND CDialog::OwnerFor(CWnd* pParentWnd) const
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
 {
     m_bModal = false;
-    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDTemplate), OwnerFor(pParentWnd),
-                         &DialogProc, reinterpret_cast<LPARAM>(this));
-    return m_hWnd != nullptr;
+    return CreateFromTemplate(nIDTemplate, OwnerFor(pParentWnd)) != nullptr;
 }
 
 INT_PTR CDialog::DoModal()
@@ -52,9 +62,7 @@ INT_PTR CDialog::DoModal()
     m_bModal = true;
     m_bEndModal = false;
     m_nModalResult = -1;
-    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hOwner, &DialogProc,
-                         reinterpret_cast<LPARAM>(this));
-    if (m_hWnd) {
+    if (CreateFromTemplate(m_nIDTemplate, hOwner)) {
         if (!m_bEndModal)
             ShowWindow(SW_SHOWNORMAL);
         MSG msg;

@@ -42,6 +42,9 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Creates the window from the template, bound to this object from its
+    // first message on; null when it cannot be made.
+    HWND CreateFromTemplate(UINT nIDTemplate, HWND hOwner);
     HWND OwnerFor(CWnd* pParentWnd) const;
 
     UINT m_nIDTemplate;

@@ -46,12 +46,6 @@ CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor)
         throw CResourceException();
 }
 
-CBrush::CBrush(COLORREF crColor)
-{
-    if (!CreateSolidBrush(crColor))
-        throw CResourceException();
-}
-
 BOOL CBrush::CreateSolidBrush(COLORREF crColor)
 {
     return Attach(::CreateSolidBrush(crColor));

@@ -43,8 +43,6 @@ public:
 class CBrush : public CGdiObject {
 public:
     CBrush() = default;
-    // Throws CResourceException when the brush cannot be made.
-    explicit CBrush(COLORREF crColor);
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     BOOL CreateSolidBrush(COLORREF crColor);
 };

@@ -25,6 +25,11 @@ struct CurrentMessage {
 };
 CurrentMessage g_current{};
 
+// The object waiting for the window that is being created, and the hook
+// that hands it over.
+thread_local CWnd* t_pWndInit = nullptr;
+thread_local HHOOK t_hCreateHook = nullptr;
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
@@ -151,6 +156,32 @@ void CWnd::Subclass(HWND hWnd)
     PermanentMap()[hWnd] = this;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+}
+
+void CWnd::HookWindowCreate()
+{
+    t_pWndInit = this;
+    if (!t_hCreateHook)
+        t_hCreateHook = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
+}
+
+void CWnd::UnhookWindowCreate()
+{
+    t_pWndInit = nullptr;
+    if (t_hCreateHook) {
+        ::UnhookWindowsHookEx(t_hCreateHook);
+        t_hCreateHook = nullptr;
+    }
+}
+
+LRESULT CALLBACK CWnd::CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND && t_pWndInit) {
+        CWnd* pWnd = t_pWndInit;
+        t_pWndInit = nullptr;  // the first window only: controls come later
+        pWnd->Subclass(reinterpret_cast<HWND>(wParam));
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
 void CWnd::Detach()

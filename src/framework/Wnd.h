@@ -63,6 +63,11 @@ protected:
     // Binds the object to hWnd and routes the window's messages through
     // WindowProc; the previous window procedure becomes default processing.
     void Subclass(HWND hWnd);
+    // Binds the object to the next window that this thread creates, before
+    // that window's first message, so that the messages sent while it is
+    // created reach the map too; Unhook ends the watch once creation returns.
+    void HookWindowCreate();
+    static void UnhookWindowCreate();
     virtual void PostNcDestroy() {}
     // Messages that no map entry handles.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,6 +80,7 @@ protected:
 private:
     WNDPROC m_pfnSuper = nullptr;
     void Detach();
+    static LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam);
 };
 
 class CButton : public CWnd {

@@ -11,14 +11,17 @@
 #include <string>
 #include <thread>
 
+#include "ImportPatch.h"
 #include "ProcessCounts.h"
 #include "UiDriver.h"
 #include "app/VistrelDlg.h"
 #include "app/WindowSetup.h"
+#include "frame/VistrelShotDlg.h"
 #include "framework/Exceptions.h"
 #include "framework/WinApp.h"
 #include "imaging/GrabCalls.h"
 #include "res/resource.h"
+#include "ui_test_resource.h"
 
 CWinApp theTestApp;  // titled after the exe: "ui_test"
 
@@ -47,18 +50,25 @@ long Settled(Counter count, long baseline)
     return n;
 }
 
+bool IsMessageBox(HWND h)
+{
+    char cls[32] = "";
+    ::GetClassNameA(h, cls, sizeof cls);
+    return std::strcmp(cls, "#32770") == 0 && WindowText(h) != "Capture" && ::GetDlgItem(h, 0xFFFF) &&
+           ::GetDlgItem(h, IDOK);
+}
+
+// A message box of the UI thread, once one shows; null if none does.
+HWND WaitForMessageBox()
+{
+    return WaitFor([] { return FindUiWindow(IsMessageBox); });
+}
+
 // Waits for a message box of the UI thread, reads it, presses OK and waits
 // for it to go.
 MessageBoxSeen TakeMessageBox()
 {
-    HWND box = WaitFor([] {
-        return FindUiWindow([](HWND h) {
-            char cls[32] = "";
-            ::GetClassNameA(h, cls, sizeof cls);
-            return std::strcmp(cls, "#32770") == 0 && WindowText(h) != "Capture" && ::GetDlgItem(h, 0xFFFF) &&
-                   ::GetDlgItem(h, IDOK);
-        });
-    });
+    HWND box = WaitForMessageBox();
     if (!box) {
         ADD_FAILURE() << "no message box appeared";
         return {};
@@ -239,6 +249,57 @@ TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
     });
 }
 
+// Without a background brush the frame still paints its marks, and nothing
+// is reported: only the pen is checked.
+TEST(Frame, PaintsItsMarksWhenTheBackgroundBrushCannotBeMade)
+{
+    RunToolWindow(theTestApp, [] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+
+        static ImportPatch* patch = nullptr;
+        ImportPatch noBlackBrush("gdi32.dll", "CreateSolidBrush", reinterpret_cast<const void*>(
+            +[](COLORREF colour) -> HBRUSH {
+                return colour == RGB(0, 0, 0) ? nullptr
+                                              : patch->Original<HBRUSH(WINAPI*)(COLORREF)>()(colour);
+            }));
+        patch = &noBlackBrush;
+        ASSERT_TRUE(noBlackBrush.Applied());
+        ::InvalidateRect(frame, nullptr, TRUE);
+        // Once this comes back, the paint has ended, or its box is up.
+        DWORD_PTR ignored;
+        ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        if (FindUiWindow(IsMessageBox))
+            ADD_FAILURE() << "reported: " << TakeMessageBox().text;
+        EXPECT_FALSE(::GetUpdateRect(frame, nullptr, FALSE)) << "not painted";
+
+        RECT c;
+        ::GetClientRect(frame, &c);
+        HDC dc = ::GetDC(frame);
+        EXPECT_EQ(::GetPixel(dc, 30, 10), RGB(255, 255, 255));
+        EXPECT_EQ(::GetPixel(dc, c.right / 2, c.bottom / 2 - 12), RGB(5, 0, 0));
+        ::ReleaseDC(frame, dc);
+    });
+}
+
+// The frame's own handlers see the messages of its creation: a template
+// below the minimum still gives a frame of 150 x 150.
+TEST(Frame, IsNeverSmallerThanTheMinimumEvenAsItIsCreated)
+{
+    RunToolWindow(theTestApp, [] {
+        ASSERT_TRUE(ToolWindow());
+        CVistrelShotDlg frame;  // this thread's, for this test alone
+        ASSERT_TRUE(frame.Create(IDD_TEST_TINY_FRAME, nullptr));
+        const RECT r = WindowRect(frame.m_hWnd);
+        EXPECT_EQ(r.right - r.left, 150);
+        EXPECT_EQ(r.bottom - r.top, 150);
+        frame.DestroyWindow();
+    });
+}
+
 // An editor that ends at once, and its log, for many captures in a row.
 struct QuickEditor {
     std::string log;
@@ -292,6 +353,35 @@ TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
         EXPECT_EQ(editor.Starts(), 55);
         EXPECT_FALSE(FindUiWindow([](HWND h) { return WindowText(h).empty(); })) << "a frame was left";
     });
+}
+
+// The frame's set-up box runs a message loop that also serves the tool
+// window; a press made then is dropped, and the first press completes.
+TEST(Capture, APressWhileTheFramesSetUpBoxIsUpIsDropped)
+{
+    QuickEditor editor;
+    g_pszLayeredFunction = "SetLayeredWindowAttributesMissing";
+    RunToolWindow(theTestApp, [&] {
+        EXPECT_EQ(TakeMessageBox().text, kNoLayeredText);  // the tool window's own
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        PostPress(tool);
+        HWND box = WaitForMessageBox();
+        ASSERT_TRUE(box);
+        Press(tool);  // handled inside the box's loop
+        EXPECT_EQ(ReadAndAnswerBox(box).text, kNoLayeredText);
+        ASSERT_TRUE(WaitFor([box] { return !::IsWindow(box); }));
+
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(WindowRect(tool).right, WindowRect(frame).left);
+        EXPECT_EQ(WindowRect(tool).top, WindowRect(frame).top);
+        EXPECT_EQ(editor.Starts(), 0) << "the dropped press captured";
+        Press(tool);
+        EXPECT_EQ(editor.Starts(), 1);
+        EXPECT_FALSE(::IsWindow(frame));
+    });
+    g_pszLayeredFunction = "SetLayeredWindowAttributes";
 }
 
 // Width and height of the capture on the Desktop.

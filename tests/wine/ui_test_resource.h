@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDD_TEST_TINY_FRAME 500
