@@ -56,8 +56,14 @@ target_link_libraries(vistrel_ui PUBLIC vistrel_core)
 
 add_executable(Vistrel WIN32 src/framework/AppMain.cpp ${VISTREL_RC})
 add_dependencies(Vistrel artwork)
+# Address-space randomisation (64-bit), no execution from data pages, and
+# Terminal-Server aware: without that flag a Remote Desktop host hands the
+# program a per-user Windows folder, where Paint is not found.
+target_link_options(Vistrel PRIVATE -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware)
 # Keep the application object, which nothing else refers to.
 target_link_libraries(Vistrel PRIVATE -Wl,--whole-archive vistrel_ui -Wl,--no-whole-archive vistrel_core)
+# What Windows reads from the exe's headers, checked by an independent reader.
+add_test(NAME exe.check COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/exe/check_exe.py $<TARGET_FILE:Vistrel>)
 
 add_executable(capture_bench bench/capture_bench.cpp ${VISTREL_RC})
 add_dependencies(capture_bench artwork)

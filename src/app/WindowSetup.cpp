@@ -1,7 +1,28 @@
 #include "WindowSetup.h"
 
-const char* g_pszLayeredModule = "user32";
+#include <cstring>
+
+const char* g_pszLayeredModule = "user32.dll";
 const char* g_pszLayeredFunction = "SetLayeredWindowAttributes";
+
+HMODULE LoadSystemLibrary(const char* pszName)
+{
+    if (HMODULE hModule = ::LoadLibraryExA(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return hModule;
+    // Systems without the search flags (Windows 7 before its update
+    // KB2533623) refuse them as an invalid parameter; a full path to the
+    // system folder does the same there.
+    if (::GetLastError() != ERROR_INVALID_PARAMETER)
+        return nullptr;
+    char szPath[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryA(szPath, MAX_PATH);
+    const size_t length = std::strlen(pszName);
+    if (n == 0 || n + 1 + length >= MAX_PATH)
+        return nullptr;
+    szPath[n] = '\\';
+    std::memcpy(szPath + n + 1, pszName, length + 1);
+    return ::LoadLibraryA(szPath);
+}
 
 void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
 {
@@ -9,7 +30,7 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
     ::SetWindowLongA(pWnd->m_hWnd, GWL_EXSTYLE, ::GetWindowLongA(pWnd->m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
 
     using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-    HMODULE hUser32 = ::LoadLibraryA(g_pszLayeredModule);
+    HMODULE hUser32 = LoadSystemLibrary(g_pszLayeredModule);
     // GetProcAddress on a null module would search the program itself.
     auto pfn = hUser32 ? reinterpret_cast<SetLayeredFn>(reinterpret_cast<void*>(
                              ::GetProcAddress(hUser32, g_pszLayeredFunction)))
@@ -37,7 +58,7 @@ namespace {
 // functions are used once per capture.
 HMODULE DwmApi()
 {
-    static const HMODULE hDwm = ::LoadLibraryA("dwmapi");
+    static const HMODULE hDwm = LoadSystemLibrary("dwmapi.dll");
     return hDwm;
 }
 

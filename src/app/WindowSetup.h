@@ -20,6 +20,11 @@ void PlaceBottomRight(CWnd* pWnd);
 void DisableTransitions(CWnd* pWnd);
 void WaitForCompositor();
 
+// A system library, loaded from the system folder only: a library of the
+// same name planted beside the program, or in the current folder, is never
+// loaded. Null when it cannot be loaded. pszName carries its extension.
+HMODULE LoadSystemLibrary(const char* pszName);
+
 // Where the layered-window function is looked up; tests point it elsewhere.
 extern const char* g_pszLayeredModule;
 extern const char* g_pszLayeredFunction;

@@ -2,7 +2,8 @@
 full-screen picture: press, drag, size, press; the file on the Desktop, the
 editor's command line, and what the program says when something fails.
 
-usage: capture_e2e_test.py VISTREL_EXE EDITOR_EXE BOX_PROBE_EXE SCENARIO"""
+usage: capture_e2e_test.py VISTREL_EXE EDITOR_EXE BOX_PROBE_EXE WIN_PROBE_EXE
+                           PLANTED_DLL SCENARIO"""
 
 import contextlib
 import os
@@ -18,7 +19,7 @@ from PIL import Image
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "wine"))
 import winetest as t
 
-vistrel_exe, editor_exe, box_probe, scenario = sys.argv[1:5]
+vistrel_exe, editor_exe, box_probe, win_probe, planted_dll, scenario = sys.argv[1:7]
 prefix = os.environ["WINEPREFIX"]
 work = t.workdir("e2e-" + scenario)
 log = os.path.join(work, "editor.log")
@@ -135,9 +136,9 @@ def wait_for_end(app, how):
 
 
 @contextlib.contextmanager
-def vistrel(preexec_fn=None):
+def vistrel(preexec_fn=None, exe=None):
     """Starts the program and yields it with its tool window, in the corner."""
-    app = subprocess.Popen([t.WINE64, vistrel_exe], stdin=subprocess.DEVNULL, preexec_fn=preexec_fn)
+    app = subprocess.Popen([t.WINE64, exe or vistrel_exe], stdin=subprocess.DEVNULL, preexec_fn=preexec_fn)
     try:
         tool = wait_for("the tool window", lambda: visible("^Capture$"))[0]
         wait_for("the tool window in the corner", lambda: in_corner(tool))
@@ -273,6 +274,35 @@ def scenario_not_saved():
     finally:
         if os.path.isdir(shot_path):
             os.rmdir(shot_path)
+
+
+def scenario_planted_library():
+    """A dwmapi.dll beside the program, where Windows would look first, is
+    never loaded: neither by the frame nor by the capture."""
+    folder = os.path.join(work, "downloads")
+    os.mkdir(folder)
+    for f in (vistrel_exe, win_probe, planted_dll):
+        shutil.copy(f, folder)
+    mark = os.path.join(work, "planted.log")
+    os.environ["VISTREL_PLANTED_MARK"] = t.unix_to_wine(mark)
+    # Native before built-in, as on Windows, where a library in the
+    # program's folder is found before the system's.
+    os.environ["WINEDLLOVERRIDES"] += ";dwmapi=n,b"
+
+    # The set-up: a program that loads it by name gets the planted one.
+    r = t.wine([os.path.join(folder, os.path.basename(win_probe)), "load", "dwmapi"],
+               capture_output=True, text=True)
+    t.check(r.stdout.strip() == "loaded" and os.path.exists(mark),
+            "the planted library would not be loaded: %r" % r.stdout)
+    os.remove(mark)
+
+    with vistrel(exe=os.path.join(folder, os.path.basename(vistrel_exe))) as (app, tool):
+        press(tool)
+        wait_for("the frame", lambda: frame_window(tool))
+        press(tool)
+        wait_for("the editor", editor_starts)
+        close_editor()
+    t.check(not os.path.exists(mark), "the planted dwmapi.dll was loaded")
 
 
 pattern_path = os.path.join(work, "pattern.png")
