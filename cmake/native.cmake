@@ -11,6 +11,11 @@ if(VISTREL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VISTREL_FUZZ)
+    # Coverage feedback from the code under test, not only from the harnesses.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 add_library(vistrel_portable STATIC ${PORTABLE_SOURCES})
 target_include_directories(vistrel_portable PUBLIC src)
 target_link_libraries(vistrel_portable PUBLIC JPEG::JPEG)
