@@ -1,9 +1,10 @@
-// CaptureToFile of the whole 1920x1080 screen against the same platform
-// calls made raw (one block transfer, GetDIBits into one buffer, one write).
-// Prints both medians and their ratio.
-#include <chrono>
+// CaptureToFile of the whole screen against the same platform calls made raw
+// (one block transfer, GetDIBits into one buffer, one write), in one run.
+// Prints one row of the size table: milliseconds, nanoseconds a pixel and
+// the ratio. usage: grab_bench [RUNS] [header]
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,25 +41,25 @@ void RawGrab(int w, int h, const char* path)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 25;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 21;
+    if (argc > 2 && std::strcmp(argv[2], "header") == 0)
+        std::printf("%-10s %14s %8s %12s %8s %7s\n", "screen", "CaptureToFile", "ns/px", "raw calls", "ns/px", "ratio");
     const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
     char dir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, dir);
     const std::string a = std::string(dir) + "bench-capture.bmp", b = std::string(dir) + "bench-raw.bmp";
 
-    std::vector<double> capture, raw;
-    for (int i = 0; i < runs; ++i) {
-        auto t = std::chrono::steady_clock::now();
-        CScreenShot shot;
-        shot.m_rcCapture = {0, 0, w, h};
-        shot.CaptureToFile(a.c_str(), FALSE);
-        capture.push_back(SecondsSince(t));
-        t = std::chrono::steady_clock::now();
-        RawGrab(w, h, b.c_str());
-        raw.push_back(SecondsSince(t));
-    }
-    std::printf("screen %dx%d, %d runs\n", w, h, runs);
-    PrintComparison("CaptureToFile", Median(capture), "raw calls", Median(raw), 1.10);
+    const auto [capture, raw] = TimePair(
+        runs,
+        [&] {
+            CScreenShot shot;
+            shot.m_rcCapture = {0, 0, w, h};
+            shot.CaptureToFile(a.c_str(), FALSE);
+        },
+        [&] { RawGrab(w, h, b.c_str()); });
+    const double px = double(w) * h;
+    std::printf("%4dx%-5d %11.2f ms %8.2f %9.2f ms %8.2f %7.3f\n", w, h, capture * 1e3, capture * 1e9 / px,
+                raw * 1e3, raw * 1e9 / px, capture / raw);
     ::DeleteFileA(a.c_str());
     ::DeleteFileA(b.c_str());
     return 0;

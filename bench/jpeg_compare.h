@@ -1,13 +1,15 @@
 // The reference for the JPEG writer: libjpeg-turbo compressing ready-made RGB
 // rows with the writer's parameters (defaults, quality, force-baseline, all
-// tables), to a stdio stream.
+// tables), to a stdio stream; and the table of both at three sizes.
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "Timing.h"
 #include "common/DibFixture.h"
 #include "imaging/ScreenShot.h"
 
@@ -67,3 +69,29 @@ struct ScreenLikeRows : RgbRowSet {
         CScreenShot::DIBToRGBRows(Header(dib), 3 * w, rows.data(), &err);
     }
 };
+
+// SaveAsJPEG of a screen-like 32-bit DIB at quality 100 beside the library
+// compressing the same picture's ready rows, at three sizes: milliseconds,
+// nanoseconds a pixel and the ratio; the target holds for 1920x1080. Files
+// go to pathPrefix + a name.
+inline void PrintJpegTable(int runs, double target, const std::string& pathPrefix)
+{
+    const std::string a = pathPrefix + "bench-writer.jpg", b = pathPrefix + "bench-ref.jpg";
+    std::printf("%-10s %12s %8s %12s %8s %7s\n", "size", "SaveAsJPEG", "ns/px", "ready rows", "ns/px", "ratio");
+    for (const auto& size : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        const int w = size.first, h = size.second;
+        ScreenLikeRows ready(w, h);
+        CScreenShot shot;
+        CString err;
+        const auto [writer, reference] = TimePair(
+            runs, [&] { shot.SaveAsJPEG(Header(ready.dib), 100, a.c_str(), &err); },
+            [&] { CompressReadyRows(ready.rows, w, h, 100, b.c_str()); });
+        const double px = double(w) * h;
+        std::printf("%4dx%-5d %9.2f ms %8.2f %9.2f ms %8.2f %7.3f%s\n", w, h, writer * 1e3, writer * 1e9 / px,
+                    reference * 1e3, reference * 1e9 / px, writer / reference,
+                    w == 1920 ? (writer / reference <= target ? "  (target met)" : "  (target missed)") : "");
+    }
+    std::printf("target at 1920x1080: ratio <= %.2f\n", target);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}

@@ -37,6 +37,8 @@ void OutputMessage(j_common_ptr cinfo)
 
 enum class Outcome { Written, CannotOpen, ConversionFailed, LibraryFailed };
 
+constexpr size_t kStreamBuffer = 64 * 1024;
+
 // All library work, from creating the compression object to finishing the
 // stream. The recovery point is armed before the object is created, since
 // creating it can already fail fatally. No C++ object lives in this frame, so
@@ -54,6 +56,10 @@ Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const char* psz
         jpeg_destroy_compress(cinfo);
         return Outcome::CannotOpen;
     }
+    // The library hands the stream 4 KiB at a time; a larger stream buffer
+    // turns those into far fewer system writes (a sixth of the writer's
+    // time beyond the library's own under Wine).
+    std::setvbuf(*pFile, nullptr, _IOFBF, kStreamBuffer);
 
     jpeg_stdio_dest(cinfo, *pFile);
     cinfo->image_width = static_cast<JDIMENSION>(pbi->biWidth);

@@ -3,9 +3,12 @@
 // write outside its 3 x W bytes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "common/DibFixture.h"
+#include "imaging/RgbRowPaths.h"
 #include "imaging/ScreenShot.h"
 
 namespace {
@@ -223,6 +226,35 @@ TEST(RgbRows, FailuresAndEmptyPicturesLeaveTheRowsUntouched)
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_TRUE(rows.Untouched()) << c.name;
         EXPECT_STREQ(err, c.error ? c.error : "earlier") << c.name;
+    }
+}
+
+// The fast path of each depth gives the plain loop's bytes for random rows
+// of every width up to a few vectors and tails. Each source row ends where
+// its allocation ends, so ASan reports any read past its last pixel byte;
+// guard bytes around each output row catch a write outside it.
+TEST(RgbRows, FastPathsGiveThePlainLoopsBytes)
+{
+    std::mt19937 random(1234);
+    RGBQUAD table[256];
+    for (RGBQUAD& q : table)
+        q = RGBQUAD{BYTE(random()), BYTE(random()), BYTE(random()), BYTE(random())};
+    for (const unsigned bits : {1u, 4u, 8u, 16u, 24u, 32u}) {
+        const RgbRowFn plain = PlainRgbRow(bits), fast = FastRgbRow(bits);
+        ASSERT_TRUE(plain && fast) << bits;
+        for (int w = 1; w <= 67; ++w) {
+            const size_t used = (size_t{bits} * w + 7) / 8;
+            std::unique_ptr<BYTE[]> src(new BYTE[used]);
+            for (int round = 0; round < 4; ++round) {
+                for (size_t i = 0; i < used; ++i)
+                    src[i] = BYTE(random());
+                Rows expected(w, 1), actual(w, 1);
+                plain(src.get(), expected.pointers[0], w, table);
+                fast(src.get(), actual.pointers[0], w, table);
+                ASSERT_EQ(actual.buffer, expected.buffer) << bits << " bits, width " << w;
+                ASSERT_TRUE(actual.GuardsIntact()) << bits << " bits, width " << w;
+            }
+        }
     }
 }
 
