@@ -1,7 +1,8 @@
 // CaptureToFile of the whole screen against the same platform calls made raw
 // (one block transfer, GetDIBits into one buffer, one write), in one run.
 // Prints one row of the size table: milliseconds, nanoseconds a pixel and
-// the ratio. usage: grab_bench [RUNS] [header]
+// the ratio. usage: grab_bench [RUNS [FOLDER [header]]] (the folder ends with
+// a backslash; the temporary folder by default)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +43,12 @@ void RawGrab(int w, int h, const char* path)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 21;
-    if (argc > 2 && std::strcmp(argv[2], "header") == 0)
+    if (argc > 3 && std::strcmp(argv[3], "header") == 0)
         std::printf("%-10s %14s %8s %12s %8s %7s\n", "screen", "CaptureToFile", "ns/px", "raw calls", "ns/px", "ratio");
     const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-    char dir[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, dir);
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const char* dir = argc > 2 ? argv[2] : temp;
     const std::string a = std::string(dir) + "bench-capture.bmp", b = std::string(dir) + "bench-raw.bmp";
 
     const auto [capture, raw] = TimePair(
