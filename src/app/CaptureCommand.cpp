@@ -9,12 +9,6 @@
 #include "frame/VistrelShotDlg.h"
 #include "imaging/ScreenShot.h"
 
-namespace {
-// "画像を保存できませんでした。"
-const char kNotSaved[] = "\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"
-                         "\x82\xC5\x82\xB5\x82\xBD\x81\x42";
-}  // namespace
-
 void CVistrelDlg::OnBnClickedCapture()
 {
     // A press can arrive while one is still being handled: the frame's
@@ -80,7 +74,8 @@ void CVistrelDlg::CaptureFrame()
     if (!shot.CaptureToFile(strPath, FALSE) || !shot.m_bFileWritten) {
         // The editor would open an older capture, or none, as if it were
         // this one; say so instead.
-        AfxMessageBox(CString(kNotSaved) + "\n" + strPath, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox((AfxLoadStringW(IDS_NOT_SAVED) + L"\n" + AfxAnsiToWide(strPath)).c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/Wnd.h"
+#include "res/resource.h"
 
 namespace {
 // Copies a narrow string into a MAX_PATH buffer; fails rather than cut it.
@@ -78,10 +79,7 @@ void LaunchEditorAndWait(const CString& strPath)
         created = ::CreateProcessA(strApp, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     }
     if (!created) {
-        // "ペイントブラシを起動することが出来ません。"
-        AfxMessageBox("\x83\x79\x83\x43\x83\x93\x83\x67\x83\x75\x83\x89\x83\x56\x82\xF0\x8B\x4E\x93\xAE\x82\xB7"
-                      "\x82\xE9\x82\xB1\x82\xC6\x82\xAA\x8F\x6F\x97\x88\x82\xDC\x82\xB9\x82\xF1\x81\x42",
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_CANNOT_START_EDITOR, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     ::CloseHandle(pi.hThread);

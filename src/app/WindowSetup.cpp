@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "res/resource.h"
+
 const char* g_pszLayeredModule = "user32.dll";
 const char* g_pszLayeredFunction = "SetLayeredWindowAttributes";
 
@@ -38,8 +40,7 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
     if (pfn)
         pfn(pWnd->m_hWnd, 0, alpha, LWA_ALPHA);
     else
-        // "SetLayeredWindowAttributes関数は無効"
-        ::MessageBoxA(pWnd->m_hWnd, "SetLayeredWindowAttributes\x8A\xD6\x90\x94\x82\xCD\x96\xB3\x8C\xF8", nullptr, MB_OK);
+        ::MessageBoxW(pWnd->m_hWnd, AfxLoadStringW(IDS_NO_LAYERED_FUNCTION).c_str(), nullptr, MB_OK);
     if (hUser32)
         ::FreeLibrary(hUser32);
 }

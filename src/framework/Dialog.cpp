@@ -32,7 +32,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
 HWND CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hOwner)
 {
     HookWindowCreate();
-    ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDTemplate), hOwner, &DialogProc,
+    // A Unicode window: the template's texts stay as written.
+    ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDTemplate), hOwner, &DialogProc,
                          reinterpret_cast<LPARAM>(this));
     UnhookWindowCreate();
     return m_hWnd;
@@ -67,7 +68,7 @@ INT_PTR CDialog::DoModal()
             ShowWindow(SW_SHOWNORMAL);
         MSG msg;
         while (!m_bEndModal && m_hWnd) {
-            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
             if (got <= 0) {
                 if (got == 0)
                     ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -75,7 +76,7 @@ INT_PTR CDialog::DoModal()
             }
             if (!PreTranslateDialogMessage(&msg)) {
                 ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
+                ::DispatchMessageW(&msg);
             }
         }
     }
@@ -93,7 +94,7 @@ BOOL CDialog::PreTranslateDialogMessage(MSG* pMsg)
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return FALSE;
     HWND hRoot = ::GetAncestor(pMsg->hwnd, GA_ROOT);
-    return hRoot && dynamic_cast<CDialog*>(FromHandlePermanent(hRoot)) && ::IsDialogMessageA(hRoot, pMsg);
+    return hRoot && dynamic_cast<CDialog*>(FromHandlePermanent(hRoot)) && ::IsDialogMessageW(hRoot, pMsg);
 }
 
 void CDialog::EndDialog(int nResult)

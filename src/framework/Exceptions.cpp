@@ -1,24 +1,17 @@
 #include "Exceptions.h"
 
-CString CFileException::GetErrorMessage() const
+#ifdef _WIN32
+#include "FrameworkRes.h"
+
+std::wstring CFileException::GetErrorMessage() const
 {
-    // The user interface is Japanese; the texts are in code page 932.
-    const char* what = m_cause == diskFull
-        // "%1 への書き込み中にディスクがいっぱいになりました。"
-        ? "\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x92\x86\x82\xC9\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xAA\x82\xA2\x82\xC1\x82\xCF\x82\xA2\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB5\x82\xBD\x81\x42"
-        // "%1 への書き込み中にエラーが発生しました。"
-        : "\x82\xD6\x82\xCC\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x92\x86\x82\xC9\x83\x47\x83\x89\x81\x5B\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
-    return m_strFileName + " " + what;
+    // The file name is in the system's code page, the text is UTF-16: each
+    // part is converted on its own.
+    const UINT nID = m_cause == diskFull ? AFX_IDP_FAILED_DISK_FULL : AFX_IDP_FAILED_IO_ERROR_WRITE;
+    return AfxFormatString1(AfxLoadStringW(nID), AfxAnsiToWide(m_strFileName));
 }
 
-CString CResourceException::GetErrorMessage() const
-{
-    // "リソースが不足しています。"
-    return "\x83\x8A\x83\x5C\x81\x5B\x83\x58\x82\xAA\x95\x73\x91\xAB\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x42";
-}
+std::wstring CResourceException::GetErrorMessage() const { return AfxLoadStringW(AFX_IDS_RESOURCE_EXCEPTION); }
 
-CString CMemoryException::GetErrorMessage() const
-{
-    // "メモリが不足しています。"
-    return "\x83\x81\x83\x82\x83\x8A\x82\xAA\x95\x73\x91\xAB\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x42";
-}
+std::wstring CMemoryException::GetErrorMessage() const { return AfxLoadStringW(AFX_IDS_MEMORY_EXCEPTION); }
+#endif

@@ -1,6 +1,6 @@
 // The class library's exceptions. They are thrown by value and caught by
 // reference; the window procedure shows GetErrorMessage() when one leaves a
-// message handler.
+// message handler. The messages come from the program's string table.
 #pragma once
 
 #include "String.h"
@@ -8,7 +8,9 @@
 class CException {
 public:
     virtual ~CException() = default;
-    virtual CString GetErrorMessage() const = 0;
+#ifdef _WIN32
+    virtual std::wstring GetErrorMessage() const = 0;
+#endif
     // Icon of the message box that reports it.
     virtual UINT GetReportIcon() const { return MB_ICONSTOP; }
 };
@@ -20,7 +22,9 @@ public:
     CFileException(Cause cause, long lOsError, const CString& strFileName)
         : m_cause(cause), m_lOsError(lOsError), m_strFileName(strFileName) {}
 
-    CString GetErrorMessage() const override;
+#ifdef _WIN32
+    std::wstring GetErrorMessage() const override;
+#endif
 
     Cause m_cause;
     long m_lOsError;
@@ -29,11 +33,15 @@ public:
 
 class CResourceException : public CException {
 public:
-    CString GetErrorMessage() const override;
+#ifdef _WIN32
+    std::wstring GetErrorMessage() const override;
+#endif
 };
 
 class CMemoryException : public CException {
 public:
-    CString GetErrorMessage() const override;
+#ifdef _WIN32
+    std::wstring GetErrorMessage() const override;
+#endif
     UINT GetReportIcon() const override { return MB_ICONEXCLAMATION; }
 };

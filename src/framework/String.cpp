@@ -3,18 +3,37 @@
 #ifdef _WIN32
 #include "WinApp.h"
 
-BOOL CString::LoadString(UINT nID)
+std::wstring AfxLoadStringW(UINT nID)
 {
     // With a zero-length buffer LoadStringW hands out the resource itself,
     // so strings of any length load whole.
     const wchar_t* p = nullptr;
     const int n = ::LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&p), 0);
-    m_str.clear();
-    if (n <= 0 || !p)
-        return FALSE;
-    const int bytes = ::WideCharToMultiByte(CP_ACP, 0, p, n, nullptr, 0, nullptr, nullptr);
-    m_str.resize(static_cast<size_t>(bytes));
-    ::WideCharToMultiByte(CP_ACP, 0, p, n, m_str.data(), bytes, nullptr, nullptr);
-    return TRUE;
+    return n > 0 && p ? std::wstring(p, static_cast<size_t>(n)) : std::wstring();
+}
+
+std::wstring AfxAnsiToWide(LPCTSTR psz)
+{
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
+    if (n <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, psz, -1, wide.data(), n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
+std::wstring AfxFormatString1(const std::wstring& text, const std::wstring& arg)
+{
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'%' && i + 1 < text.size() && text[i + 1] == L'1') {
+            out += arg;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 #endif

@@ -28,12 +28,19 @@ public:
     friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
 
-#ifdef _WIN32
-    // Loads string resource nID of the program's module; FALSE when it is
-    // missing (the string is then empty).
-    BOOL LoadString(UINT nID);
-#endif
-
 private:
     std::string m_str;
 };
+
+#ifdef _WIN32
+// Texts shown to the user go to the window system as UTF-16, so that they read
+// as written whatever the system's code page; narrow strings hold paths and
+// command lines in that code page.
+
+// String resource nID of the program's module; empty when it is missing.
+std::wstring AfxLoadStringW(UINT nID);
+// A narrow string of the system's code page, as UTF-16.
+std::wstring AfxAnsiToWide(LPCTSTR psz);
+// Text with every "%1" replaced by pszArg.
+std::wstring AfxFormatString1(const std::wstring& text, const std::wstring& arg);
+#endif

@@ -1,17 +1,15 @@
 #include "WinApp.h"
 
-#include <cstring>
-
 #include "Dialog.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
 }
 
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName)
+CWinApp::CWinApp(LPCWSTR lpszAppName) : m_strAppName(lpszAppName ? lpszAppName : L"")
 {
     g_pApp = this;
-    m_pszAppName = lpszAppName ? static_cast<LPCTSTR>(m_strAppName) : nullptr;
+    m_pszAppName = lpszAppName ? m_strAppName.c_str() : nullptr;
 }
 
 CWinApp::~CWinApp()
@@ -29,26 +27,32 @@ void CWinApp::InitApplication(HINSTANCE hInstance)
     m_hInstance = hInstance;
     if (m_pszAppName)
         return;
-    char path[MAX_PATH] = "";
-    const DWORD n = ::GetModuleFileNameA(hInstance, path, MAX_PATH);
-    const char* name = path;
-    for (DWORD i = 0; i < n; ++i)
-        if (path[i] == '\\' || path[i] == '/')
-            name = path + i + 1;
-    CString title(name);
-    if (const char* dot = std::strrchr(name, '.'))
-        title = CString(name, static_cast<int>(dot - name));
-    m_strAppName = title;
-    m_pszAppName = m_strAppName;
+    // The file name in UTF-16: no byte of a double-byte character can pass
+    // for a backslash, and a name outside the system's code page survives.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(hInstance, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.find_last_of(L"\\/");
+    m_strAppName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const size_t dot = m_strAppName.rfind(L'.');
+    if (dot != std::wstring::npos)
+        m_strAppName.resize(dot);
+    m_pszAppName = m_strAppName.c_str();
 }
 
 int CWinApp::Run()
 {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (!CDialog::PreTranslateDialogMessage(&msg)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
     return ExitInstance();

@@ -9,7 +9,7 @@ constexpr UINT ID_HELP = 0xE146;
 
 class CWinApp : public CCmdTarget {
 public:
-    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    explicit CWinApp(LPCWSTR lpszAppName = nullptr);
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
@@ -25,12 +25,13 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
-    LPCTSTR m_pszAppName = nullptr;
+    // The application title, the caption of the program's message boxes.
+    LPCWSTR m_pszAppName = nullptr;
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    CString m_strAppName;
+    std::wstring m_strAppName;
 };
 
 CWinApp* AfxGetApp();

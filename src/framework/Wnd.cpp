@@ -34,7 +34,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (!pWnd)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
     return pWnd->WindowProc(message, wParam, lParam);
 }
 
@@ -97,7 +97,7 @@ BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default()
@@ -108,8 +108,8 @@ LRESULT CWnd::Default()
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 namespace {
@@ -137,10 +137,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         else
             result = DefWindowProc(message, wParam, lParam);
     } catch (const CException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_OK | e.GetReportIcon());
+        AfxMessageBox(e.GetErrorMessage().c_str(), MB_OK | e.GetReportIcon());
     } catch (const std::bad_alloc&) {
         const CMemoryException e;
-        AfxMessageBox(e.GetErrorMessage(), MB_OK | e.GetReportIcon());
+        AfxMessageBox(e.GetErrorMessage().c_str(), MB_OK | e.GetReportIcon());
     }
     g_current = saved;
     if (message == WM_NCDESTROY) {
@@ -155,14 +155,14 @@ void CWnd::Subclass(HWND hWnd)
     m_hWnd = hWnd;
     PermanentMap()[hWnd] = this;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
 }
 
 void CWnd::HookWindowCreate()
 {
     t_pWndInit = this;
     if (!t_hCreateHook)
-        t_hCreateHook = ::SetWindowsHookExA(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
+        t_hCreateHook = ::SetWindowsHookExW(WH_CBT, &CbtFilterHook, nullptr, ::GetCurrentThreadId());
 }
 
 void CWnd::UnhookWindowCreate()
@@ -189,7 +189,7 @@ void CWnd::Detach()
     if (!m_hWnd)
         return;
     if (m_pfnSuper)
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     PermanentMap().erase(m_hWnd);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
@@ -211,9 +211,9 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
     return slot.get();
 }
 
-BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszNewItem)
 {
-    return ::AppendMenuA(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+    return ::AppendMenuW(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
 }
 
 HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
@@ -222,10 +222,15 @@ HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
         SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
 }
 
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+int AfxMessageBox(LPCWSTR lpszText, UINT nType, UINT)
 {
     CWinApp* pApp = AfxGetApp();
     CWnd* pMain = pApp ? pApp->m_pMainWnd : nullptr;
     HWND hOwner = pMain && pMain->m_hWnd ? pMain->m_hWnd : ::GetActiveWindow();
-    return ::MessageBoxA(hOwner, lpszText, pApp ? pApp->m_pszAppName : nullptr, nType);
+    return ::MessageBoxW(hOwner, lpszText, pApp ? pApp->m_pszAppName : nullptr, nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    return AfxMessageBox(AfxLoadStringW(nIDPrompt).c_str(), nType, nIDHelp);
 }

@@ -19,7 +19,7 @@ public:
     operator HMENU() const { return m_hMenu; }
     // A wrapper owned by the library; the menu itself is not destroyed.
     static CMenu* FromHandle(HMENU hMenu);
-    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCWSTR lpszNewItem = nullptr);
 };
 
 class CWnd : public CCmdTarget {
@@ -89,5 +89,6 @@ public:
 };
 
 // Shows a message box captioned with the application title, owned by the
-// main window when there is one.
-int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// main window when there is one: the given text, or string resource nIDPrompt.
+int AfxMessageBox(LPCWSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

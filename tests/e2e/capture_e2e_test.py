@@ -2,6 +2,10 @@
 full-screen picture: press, drag, size, press; the file on the Desktop, the
 editor's command line, and what the program says when something fails.
 
+A scenario name ending in "_en" runs the programs with an English locale,
+whose system code page is 1252, instead of the Japanese one (932): the
+program's texts must read the same under both.
+
 usage: capture_e2e_test.py VISTREL_EXE EDITOR_EXE BOX_PROBE_EXE WIN_PROBE_EXE
                            PLANTED_DLL SCENARIO"""
 
@@ -20,6 +24,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "wine"))
 import winetest as t
 
 vistrel_exe, editor_exe, box_probe, win_probe, planted_dll, scenario = sys.argv[1:7]
+english = scenario.endswith("_en")
+if english:
+    os.environ["LANG"] = "en_US.UTF-8"
 prefix = os.environ["WINEPREFIX"]
 work = t.workdir("e2e-" + scenario)
 log = os.path.join(work, "editor.log")
@@ -31,6 +38,8 @@ paint = os.path.join(prefix, "drive_c", "windows", "system32", "mspaint.exe")
 
 CANNOT_START = "ペイントブラシを起動することが出来ません。"
 NOT_SAVED = "画像を保存できませんでした。"
+DISK_FULL = " への書き込み中にディスクがいっぱいになりました。"
+ABOUT = ["Vistrelのﾊﾞｰｼﾞｮﾝ情報", "Vistrel Version 1.0", "(C) 2026 Vistrel 開発チーム", "OK"]
 
 
 def xdo(*args):
@@ -98,11 +107,18 @@ def editor_starts():
     return open(log, "rb").read().decode("cp932").splitlines() if os.path.exists(log) else []
 
 
-def take_box(caption="Vistrel"):
-    """The text of the program's message box, which is then answered OK."""
-    r = t.wine([box_probe, caption, "20000"], capture_output=True, timeout=60)
+def take_box(caption="Vistrel", *options):
+    """The text of the program's message box (or with --all, the caption and
+    every child's text), which is then answered OK."""
+    r = t.wine([box_probe] + list(options) + [caption, "20000"], capture_output=True, timeout=60)
     t.check(r.returncode == 0, "no message box captioned %r" % caption)
-    return r.stdout.decode("cp932")
+    return r.stdout.decode("utf-8")
+
+
+def system():
+    """What a Windows program sees of the system, as a dict."""
+    r = t.wine([win_probe, "system"], capture_output=True, text=True)
+    return dict(line.split("=", 1) for line in r.stdout.split())
 
 
 def close_editor():
@@ -225,15 +241,19 @@ def scenario_default_area():
 
 def scenario_no_editor():
     """No editor at its place: the message box, captioned with the program's
-    name, and no wait; the tool window then takes the next press."""
+    name, and no wait; the tool window then takes the next press. The
+    program runs under a Japanese name, some of whose characters have a
+    backslash as their second byte in code page 932."""
     away = paint + ".away"
+    renamed = os.path.join(work, "ソフト表示.exe")
+    shutil.copy(vistrel_exe, renamed)
     os.rename(paint, away)
     try:
-        with vistrel() as (app, tool):
+        with vistrel(exe=renamed) as (app, tool):
             press(tool)
             wait_for("the frame", lambda: frame_window(tool))
             press(tool)
-            text = take_box()
+            text = take_box("ソフト表示")
             t.check(text == CANNOT_START, "message %r" % text)
             t.check(os.path.exists(shot_path), "no capture was written")
             press_then_close(app, tool)
@@ -268,7 +288,7 @@ def scenario_not_saved():
             wait_for("the frame", lambda: frame_window(tool))
             press(tool)
             text = take_box()
-            t.check("ScreenShot.BMP" in text and not text.startswith(NOT_SAVED), "message %r" % text)
+            t.check(text.endswith("\\ScreenShot.BMP" + DISK_FULL) and text.startswith("C:\\"), "message %r" % text)
             t.check(editor_starts() == [], "the editor was started")
             press_then_close(app, tool)
     finally:
@@ -305,9 +325,25 @@ def scenario_planted_library():
     t.check(not os.path.exists(mark), "the planted dwmapi.dll was loaded")
 
 
+def scenario_about():
+    """The About box, opened through the system menu's last item, as the
+    keyboard reaches it."""
+    with vistrel() as (app, tool):
+        x, y, _, _ = geometry(tool)
+        click(x + 8, y + 8)  # the caption: activates the tool window
+        xdo("key", "alt+space")
+        time.sleep(0.5)
+        xdo("key", "Up", "Return")
+        texts = take_box(ABOUT[0], "--all").splitlines()
+        t.check(texts == ABOUT, "About box reads %r" % texts)
+
+
 pattern_path = os.path.join(work, "pattern.png")
+# The set-up itself: the system code page the scenario asked for.
+acp = system()["acp"]
+t.check(acp == ("1252" if english else "932"), "system code page %s" % acp)
 pattern = t.make_pattern(pattern_path)
 with t.picture_on_screen(pattern, pattern_path):
-    globals()["scenario_" + scenario]()
+    globals()["scenario_" + scenario.removesuffix("_en")]()
 shutil.rmtree(work, ignore_errors=True)
 print("capture_e2e %s: ok" % scenario)

@@ -2,6 +2,8 @@
 // be sure of their set-up. Commands:
 //   load NAME   loads the library NAME as a program does by default
 //               (LoadLibraryA) and prints "loaded" or "not loaded"
+//   system      prints the system's code page, its DPI, the monitors and
+//               the virtual screen, as key=value lines
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +15,20 @@ int main(int argc, char** argv)
         std::puts(::LoadLibraryA(argv[2]) ? "loaded" : "not loaded");
         return 0;
     }
-    std::fprintf(stderr, "usage: win_probe load NAME\n");
+    if (argc == 2 && std::strcmp(argv[1], "system") == 0) {
+        HDC screen = ::GetDC(nullptr);
+        std::printf("acp=%u\n", ::GetACP());
+        std::printf("dpi=%d\n", ::GetDeviceCaps(screen, LOGPIXELSX));
+        ::ReleaseDC(nullptr, screen);
+        std::printf("monitors=%d\n", ::GetSystemMetrics(SM_CMONITORS));
+        std::printf("virtual=%d,%d,%d,%d\n", ::GetSystemMetrics(SM_XVIRTUALSCREEN),
+                    ::GetSystemMetrics(SM_YVIRTUALSCREEN), ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        RECT d;
+        ::GetWindowRect(::GetDesktopWindow(), &d);
+        std::printf("desktop=%ld,%ld,%ld,%ld\n", d.left, d.top, d.right, d.bottom);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: win_probe load NAME | system\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 // grab_tool LEFT TOP RIGHT BOTTOM PATH [jpeg]: one CaptureToFile of that
 // screen rectangle. Exit status 0 when the DIB was made, 1 when not, 2 when
-// a class-library exception left the call (its message on stderr).
+// a class-library exception left the call.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     try {
         return shot.CaptureToFile(argv[5], jpeg) ? 0 : 1;
     } catch (const CException& e) {
-        std::fprintf(stderr, "%s\n", static_cast<LPCTSTR>(e.GetErrorMessage()));
+        std::fprintf(stderr, "a class-library exception left CaptureToFile\n");
         return 2;
     }
 }

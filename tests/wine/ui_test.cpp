@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -29,11 +30,12 @@ namespace {
 
 using namespace ui_driver;
 
-const char kAboutItem[] = "Vistrel \x82\xCC\xCA\xDE\xB0\xBC\xDE\xAE\xDD\x8F\xEE\x95\xF1(&A)...";
-const char kAboutCaption[] = "Vistrel\x82\xCC\xCA\xDE\xB0\xBC\xDE\xAE\xDD\x8F\xEE\x95\xF1";
-const char kNoLayeredText[] = "SetLayeredWindowAttributes\x8A\xD6\x90\x94\x82\xCD\x96\xB3\x8C\xF8";
-const char kNotSavedText[] = "\x89\xE6\x91\x9C\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1"
-                             "\x82\xC5\x82\xB5\x82\xBD\x81" "B";
+// The texts as the user reads them (this file is UTF-8; windows are read
+// through the wide-character calls).
+const char kAboutItem[] = "Vistrel のﾊﾞｰｼﾞｮﾝ情報(&A)...";
+const char kAboutCaption[] = "Vistrelのﾊﾞｰｼﾞｮﾝ情報";
+const char kNoLayeredText[] = "SetLayeredWindowAttributes関数は無効";
+const char kNotSavedText[] = "画像を保存できませんでした。";
 
 // Wine's own worker threads and cached GDI objects come and go with the
 // machine's load, a few at a time. A leak of the program's shows as one per
@@ -127,9 +129,9 @@ TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
         ASSERT_GE(n, 2);
         EXPECT_EQ(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
         EXPECT_EQ(::GetMenuItemID(menu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
-        char item[128] = "";
-        ::GetMenuStringA(menu, n - 1, item, sizeof item, MF_BYPOSITION);
-        EXPECT_STREQ(item, kAboutItem);
+        wchar_t item[128] = L"";
+        ::GetMenuStringW(menu, n - 1, item, 128, MF_BYPOSITION);
+        EXPECT_EQ(Utf8(item), kAboutItem);
 
         const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
         EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(tool, WM_GETICON, ICON_BIG, 0)), icon);
@@ -452,9 +454,10 @@ public:
 protected:
     void OnThrow()
     {
-        switch (s_next++ % 3) {
+        switch (s_next++ % 4) {
         case 0: throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, "Z:\\full.bmp");
-        case 1: throw CResourceException();
+        case 1: throw CFileException(CFileException::genericException, ERROR_ACCESS_DENIED, "Z:\\locked.bmp");
+        case 2: throw CResourceException();
         default: throw CMemoryException();
         }
     }
@@ -470,17 +473,17 @@ TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
     RunToolWindow<CThrowingDlg>(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        const struct { CString text; LPCSTR icon; } expected[] = {
-            {CFileException(CFileException::diskFull, ERROR_DISK_FULL, "Z:\\full.bmp").GetErrorMessage(),
-             IDI_HAND},
-            {CResourceException().GetErrorMessage(), IDI_HAND},
-            {CMemoryException().GetErrorMessage(), IDI_EXCLAMATION},
+        const struct { const char* text; LPCSTR icon; } expected[] = {
+            {"Z:\\full.bmp への書き込み中にディスクがいっぱいになりました。", IDI_HAND},
+            {"Z:\\locked.bmp への書き込み中にエラーが発生しました。", IDI_HAND},
+            {"リソースが不足しています。", IDI_HAND},
+            {"メモリが不足しています。", IDI_EXCLAMATION},
         };
         for (const auto& e : expected) {
             PostPress(tool);
             const MessageBoxSeen box = TakeMessageBox();
             EXPECT_EQ(box.caption, "ui_test");
-            EXPECT_EQ(box.text, static_cast<LPCTSTR>(e.text));
+            EXPECT_EQ(box.text, e.text);
             EXPECT_TRUE(IsSystemIcon(box.icon, e.icon)) << e.text;
             EXPECT_FALSE(IsSystemIcon(box.icon, e.icon == IDI_HAND ? IDI_EXCLAMATION : IDI_HAND));
         }
@@ -492,6 +495,12 @@ TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
 
 int main(int argc, char** argv)
 {
+    // A run for a given system code page must get it, or it proves nothing.
+    if (const char* acp = std::getenv("VISTREL_EXPECT_ACP"))
+        if (::GetACP() != std::strtoul(acp, nullptr, 10)) {
+            std::fprintf(stderr, "system code page %u, expected %s\n", ::GetACP(), acp);
+            return 1;
+        }
     ui_driver::g_uiThread = ::GetCurrentThreadId();
     theTestApp.InitApplication(::GetModuleHandleA(nullptr));
     ::testing::InitGoogleTest(&argc, argv);
