@@ -1,5 +1,6 @@
 // The capture button: the first press opens the frame, the second captures
 // the area under it and hands the file to the image editor.
+#include <chrono>
 #include <new>
 
 #include "OutputLocation.h"
@@ -54,24 +55,43 @@ void CVistrelDlg::OpenFrame()
     MoveWindow(f.left - (t.right - t.left), f.top, t.right - t.left, t.bottom - t.top, TRUE);
 }
 
+namespace {
+// Puts the tool window back in its corner when it goes: once the picture is
+// taken, and also when taking it throws.
+struct BackInCorner {
+    CWnd* pWnd;
+    ~BackInCorner() { PlaceBottomRight(pWnd); }
+};
+}  // namespace
+
 void CVistrelDlg::CaptureFrame()
 {
     RECT rcCapture;
     m_pShotDlg->GetWindowRect(&rcCapture);
     m_bFraming = false;
+    // Nothing of ours may be in the picture, wherever the frame stood: both
+    // windows leave the screen before the frame goes. They are moved, not
+    // hidden, since a compositor fades a hidden or destroyed window out for
+    // a while, and the grab would read it.
+    MoveOffScreen(m_pShotDlg);
+    MoveOffScreen(this);
+    const auto left = std::chrono::steady_clock::now();
     m_pShotDlg->DestroyWindow();
     delete m_pShotDlg;
     m_pShotDlg = nullptr;
-    PlaceBottomRight(this);
 
     CString strPath;
-    if (!GetCaptureFilePath(m_hWnd, strPath))
-        return;
-
-    WaitForCompositor();
-    CScreenShot shot;
-    shot.m_rcCapture = rcCapture;
-    if (!shot.CaptureToFile(strPath, FALSE) || !shot.m_bFileWritten) {
+    bool saved = false;
+    {
+        const BackInCorner corner{this};
+        if (!GetCaptureFilePath(m_hWnd, strPath))
+            return;
+        WaitForScreenUpdate(left);
+        CScreenShot shot;
+        shot.m_rcCapture = rcCapture;
+        saved = shot.CaptureToFile(strPath, FALSE) && shot.m_bFileWritten;
+    }
+    if (!saved) {
         // The editor would open an older capture, or none, as if it were
         // this one; say so instead.
         AfxMessageBox((AfxLoadStringW(IDS_NOT_SAVED) + L"\n" + AfxAnsiToWide(strPath)).c_str(),

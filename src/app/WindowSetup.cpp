@@ -1,6 +1,7 @@
 #include "WindowSetup.h"
 
 #include <cstring>
+#include <thread>
 
 #include "res/resource.h"
 
@@ -54,6 +55,13 @@ void PlaceBottomRight(CWnd* pWnd)
     pWnd->MoveWindow(d.right - w, d.bottom - h, w, h, TRUE);
 }
 
+void MoveOffScreen(CWnd* pWnd)
+{
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int y = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    pWnd->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 namespace {
 // The compositor's library, if the system has one; never unloaded, as its
 // functions are used once per capture.
@@ -81,9 +89,18 @@ void DisableTransitions(CWnd* pWnd)
     }
 }
 
-void WaitForCompositor()
+void WaitForScreenUpdate(std::chrono::steady_clock::time_point since)
 {
+    // The system's compositor says when it has shown this program's changes.
+    using EnabledFn = HRESULT(WINAPI*)(BOOL*);
     using FlushFn = HRESULT(WINAPI*)();
-    if (auto pfn = DwmFunction<FlushFn>("DwmFlush"))
-        pfn();
+    auto pfnEnabled = DwmFunction<EnabledFn>("DwmIsCompositionEnabled");
+    auto pfnFlush = DwmFunction<FlushFn>("DwmFlush");
+    BOOL composed = FALSE;
+    if (pfnEnabled && pfnFlush && SUCCEEDED(pfnEnabled(&composed)) && composed && SUCCEEDED(pfnFlush()))
+        return;
+    // Without it, the windows beneath repaint, or a compositor of the window
+    // system redraws, on their own time, and nothing tells when: they get a
+    // moment, well below anything a person notices.
+    std::this_thread::sleep_until(since + kScreenSettleTime);
 }

@@ -2,6 +2,8 @@
 // given opacity, and the tool window's bottom-right placement.
 #pragma once
 
+#include <chrono>
+
 #include "framework/Wnd.h"
 
 // Topmost without moving, WS_EX_LAYERED added, and the opacity set through
@@ -12,13 +14,20 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
 // Puts the window's bottom-right corner on the desktop window's.
 void PlaceBottomRight(CWnd* pWnd);
 
-// A composited desktop still shows a window for a frame or two after it is
+// Moves the window beyond the bottom-right corner of the virtual screen, off
+// every monitor, keeping its size, activation and place in the z-order.
+void MoveOffScreen(CWnd* pWnd);
+
+// A composited desktop shows a window for a while after it is hidden or
 // destroyed, and the screen grab reads what it shows. The frame therefore
-// leaves without the closing animation, and the capture waits for one
-// composition pass before it grabs. Both look the compositor up at run time
-// and do nothing where there is none.
+// leaves without the closing animation, and the capture, whose windows have
+// left the screen by then, waits until the screen shows them gone: for the
+// composition pass where the system composes the desktop, else until
+// kScreenSettleTime has passed since they left. The compositor is looked up
+// at run time.
 void DisableTransitions(CWnd* pWnd);
-void WaitForCompositor();
+void WaitForScreenUpdate(std::chrono::steady_clock::time_point since);
+constexpr std::chrono::milliseconds kScreenSettleTime{40};
 
 // A system library, loaded from the system folder only: a library of the
 // same name planted beside the program, or in the current folder, is never

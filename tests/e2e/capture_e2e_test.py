@@ -27,14 +27,20 @@ vistrel_exe, editor_exe, box_probe, win_probe, planted_dll, scenario = sys.argv[
 english = scenario.endswith("_en")
 if english:
     os.environ["LANG"] = "en_US.UTF-8"
-prefix = os.environ["WINEPREFIX"]
 work = t.workdir("e2e-" + scenario)
 log = os.path.join(work, "editor.log")
 os.environ["VISTREL_EDITOR_LOG"] = t.unix_to_wine(log)
-users = os.path.join(prefix, "drive_c", "users")
-desktop = [os.path.join(users, u, "Desktop") for u in os.listdir(users) if u != "Public"][0]
-shot_path = os.path.join(desktop, "ScreenShot.BMP")
-paint = os.path.join(prefix, "drive_c", "windows", "system32", "mspaint.exe")
+
+
+def use_prefix():
+    """The capture's and the editor's places in the prefix the scenario runs
+    in (the test session's, or a desktop's own)."""
+    global shot_path, paint
+    prefix = os.environ["WINEPREFIX"]
+    users = os.path.join(prefix, "drive_c", "users")
+    desktop = [os.path.join(users, u, "Desktop") for u in os.listdir(users) if u != "Public"][0]
+    shot_path = os.path.join(desktop, "ScreenShot.BMP")
+    paint = os.path.join(prefix, "drive_c", "windows", "system32", "mspaint.exe")
 
 CANNOT_START = "ペイントブラシを起動することが出来ません。"
 NOT_SAVED = "画像を保存できませんでした。"
@@ -325,6 +331,75 @@ def scenario_planted_library():
     t.check(not os.path.exists(mark), "the planted dwmapi.dll was loaded")
 
 
+def drag_frame_to(tool, frame, x, y):
+    """Drags the frame by its inside until its top-left corner is at x, y;
+    returns its new geometry."""
+    fx, fy, fw, fh = geometry(frame)
+    drag(fx + 30, fy + 30, x + 30, y + 30)
+    return wait_for("the drag", lambda: (lambda g: g if g[:2] == (x, y) else None)(geometry(frame)))
+
+
+def capture_at(tool, place=None, composited=False):
+    """One capture, the way a person makes it: press, the frame dragged to
+    place (its top-left corner) when one is given, press. The file holds
+    exactly the picture under the frame, and the tool window is back in its
+    corner when the editor starts."""
+    press(tool)
+    frame = wait_for("the frame", lambda: frame_window(tool))
+    if place:
+        drag_frame_to(tool, frame, *place)
+    fx, fy, fw, fh = geometry(frame)
+    if composited:
+        # The set-up: the frame is drawn translucent over the picture, which
+        # only a compositor does.
+        x, y = fx + fw // 2 - 40, fy + fh // 2 + 30
+        seen, under = t.screenshot().getpixel((x, y)), pattern.getpixel((x, y))
+        t.check(seen != under and seen != (0, 0, 0), "the frame is not composited at %s: %s" % ((x, y), seen))
+    press(tool)
+    wait_for("the editor", lambda: visible("^Editor"))
+    t.check(in_corner(tool), "tool window not in its corner when the editor started")
+    check_capture(fx, fy, fw, fh)
+    close_editor()
+
+
+def repeated_captures(places, composited=False):
+    """Captures at the places in turn (None: where the frame opens), again
+    and again: VISTREL_E2E_ROUNDS rounds, 3 by default."""
+    rounds = int(os.environ.get("VISTREL_E2E_ROUNDS", "3"))
+    with vistrel() as (app, tool):
+        # A first round learns the frame's size.
+        press(tool)
+        fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))[2:]
+        press(tool)
+        wait_for("the editor", lambda: visible("^Editor"))
+        close_editor()
+        corner = (t.SCREEN_W - fw, t.SCREEN_H - fh)
+        for i in range(rounds):
+            place = places[i % len(places)]
+            capture_at(tool, corner if place == "corner" else place, composited)
+
+
+def scenario_corner():
+    """The frame over the screen's bottom-right corner, where the tool window
+    lives: the capture holds the picture only."""
+    repeated_captures(["corner"])
+
+
+COMPOSITORS = {
+    "composited_fading": ["-f", "-F", "-O", "0.028", "-D", "10"],
+    "composited_shadows": ["-c"],
+}
+
+
+def scenario_composited():
+    """Captures under a compositor, in the middle, over the corner and at
+    the top left: never a trace of the frame, the tool window or a shadow."""
+    repeated_captures([None, "corner", (120, 90)], composited=True)
+
+
+scenario_composited_fading = scenario_composited_shadows = scenario_composited
+
+
 def scenario_about():
     """The About box, opened through the system menu's last item, as the
     keyboard reaches it."""
@@ -339,11 +414,14 @@ def scenario_about():
 
 
 pattern_path = os.path.join(work, "pattern.png")
-# The set-up itself: the system code page the scenario asked for.
-acp = system()["acp"]
-t.check(acp == ("1252" if english else "932"), "system code page %s" % acp)
 pattern = t.make_pattern(pattern_path)
-with t.picture_on_screen(pattern, pattern_path):
-    globals()["scenario_" + scenario.removesuffix("_en")]()
+name = scenario.removesuffix("_en")
+with t.desktop(compositor=COMPOSITORS[name]) if name in COMPOSITORS else contextlib.nullcontext():
+    use_prefix()
+    # The set-up itself: the system code page the scenario asked for.
+    acp = system()["acp"]
+    t.check(acp == ("1252" if english else "932"), "system code page %s" % acp)
+    with t.picture_on_screen(pattern, pattern_path):
+        globals()["scenario_" + name]()
 shutil.rmtree(work, ignore_errors=True)
 print("capture_e2e %s: ok" % scenario)

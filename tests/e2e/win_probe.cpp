@@ -4,10 +4,14 @@
 //               (LoadLibraryA) and prints "loaded" or "not loaded"
 //   system      prints the system's code page, its DPI, the monitors and
 //               the virtual screen, as key=value lines
+//   windows     prints each visible top-level window: its window rectangle
+//               (left, top, right, bottom) and its caption in UTF-8
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "MessageBoxReader.h"
 
 int main(int argc, char** argv)
 {
@@ -29,6 +33,19 @@ int main(int argc, char** argv)
         std::printf("desktop=%ld,%ld,%ld,%ld\n", d.left, d.top, d.right, d.bottom);
         return 0;
     }
-    std::fprintf(stderr, "usage: win_probe load NAME | system\n");
+    if (argc == 2 && std::strcmp(argv[1], "windows") == 0) {
+        ::EnumWindows(
+            [](HWND hwnd, LPARAM) -> BOOL {
+                if (::IsWindowVisible(hwnd)) {
+                    RECT r;
+                    ::GetWindowRect(hwnd, &r);
+                    std::printf("%ld %ld %ld %ld %s\n", r.left, r.top, r.right, r.bottom, WindowText(hwnd).c_str());
+                }
+                return TRUE;
+            },
+            0);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: win_probe load NAME | system | windows\n");
     return 2;
 }

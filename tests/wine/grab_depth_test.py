@@ -18,7 +18,7 @@ def grab(rect, name):
 
 
 # 16 bits: 5-5-5 pixels, equal to the picture within the quantisation.
-with t.own_display(16):
+with t.desktop(depth=16):
     with t.picture_on_screen(pattern, pattern_path, tolerance=8):
         rect = (300, 200, 450, 350)
         path, off_bits, bits = grab(rect, "d16.bmp")
@@ -30,7 +30,7 @@ with t.own_display(16):
 
 # 8 bits (palette display): the palette path runs and the DIB carries a
 # 256-entry colour table.
-with t.own_display(8):
+with t.desktop(depth=8):
     path, off_bits, bits = grab((0, 0, 150, 150), "d8.bmp")
     t.check((off_bits, bits) == (1078, 8), "8-bit display gave %d bits at %d" % (bits, off_bits))
     t.check(os.path.getsize(path) == 14 + 40 + 1024 + 152 * 150, "8-bit file size")

@@ -271,12 +271,14 @@ TEST(Frame, PaintsItsMarksWhenTheBackgroundBrushCannotBeMade)
         patch = &noBlackBrush;
         ASSERT_TRUE(noBlackBrush.Applied());
         ::InvalidateRect(frame, nullptr, TRUE);
-        // Once this comes back, the paint has ended, or its box is up.
+        // The paint has begun once nothing is left to paint; once the UI
+        // thread then takes a message again, the paint has ended, or its box
+        // is up.
+        EXPECT_TRUE(WaitFor([frame] { return !::GetUpdateRect(frame, nullptr, FALSE); })) << "not painted";
         DWORD_PTR ignored;
         ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
         if (FindUiWindow(IsMessageBox))
             ADD_FAILURE() << "reported: " << TakeMessageBox().text;
-        EXPECT_FALSE(::GetUpdateRect(frame, nullptr, FALSE)) << "not painted";
 
         RECT c;
         ::GetClientRect(frame, &c);

@@ -4,6 +4,7 @@ ended by process id, and BMP files read back with PIL."""
 
 import contextlib
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,36 +75,123 @@ def picture_on_screen(img, path, tolerance=0):
         proc.wait(timeout=10)
 
 
-@contextlib.contextmanager
-def own_display(depth):
-    """A second Xvfb of the given depth, for this test alone; the Wine
-    session's server serves it too. Stopped by its process id."""
-    old = os.environ.get("DISPLAY")
+def start_xvfb(screen):
+    """An Xvfb on the first free display from :300, for this test alone;
+    returns its process and display name."""
     for n in range(300, 400):
         if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
             continue
-        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx%d" % (SCREEN_W, SCREEN_H, depth),
-                                 "-nolisten", "tcp", "-noreset"],
+        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         deadline = time.time() + 10
         while not os.path.exists("/tmp/.X11-unix/X%d" % n) and proc.poll() is None:
             check(time.time() < deadline, "Xvfb :%d did not start" % n)
             time.sleep(0.05)
-        if proc.poll() is not None:
-            continue
-        os.environ["DISPLAY"] = ":%d" % n
+        if proc.poll() is None:
+            return proc, ":%d" % n
+    fail("no free display for an Xvfb of %s" % screen)
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
         try:
-            yield
-        finally:
-            if old is None:
-                del os.environ["DISPLAY"]
-            else:
-                os.environ["DISPLAY"] = old
-            proc.terminate()
             proc.wait(timeout=10)
-        return
-    fail("no free display for a depth-%d Xvfb" % depth)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def copy_prefix(base, copy):
+    """A prefix of its own: the Windows folder's large files are linked
+    (Wine only reads them), everything else, registry and users' folders
+    included, is copied."""
+    windows = os.path.join(base, "drive_c", "windows")
+    for top, dirs, files in os.walk(base):
+        target = os.path.join(copy, os.path.relpath(top, base))
+        os.makedirs(target, exist_ok=True)
+        for name in dirs + files:
+            src, dst = os.path.join(top, name), os.path.join(target, name)
+            if os.path.islink(src):
+                os.symlink(os.readlink(src), dst)
+            elif name in files:
+                if src.startswith(windows) and os.path.getsize(src) > 65536:
+                    os.link(src, dst)
+                else:
+                    shutil.copy2(src, dst)
+        dirs[:] = [d for d in dirs if not os.path.islink(os.path.join(top, d))]
+
+
+def add_user_registry(prefix, keys):
+    """Adds values to the prefix's user registry before its server starts:
+    keys maps a key path to {name: value}, a value being an int (a DWORD) or
+    a str."""
+    with open(os.path.join(prefix, "user.reg"), "a", encoding="utf-8", newline="\n") as f:
+        for key, values in keys.items():
+            f.write("\n[%s] 0\n" % key.replace("\\", "\\\\"))
+            for name, value in values.items():
+                f.write('"%s"=%s\n' % (name, "dword:%08x" % value if isinstance(value, int) else '"%s"' % value))
+
+
+@contextlib.contextmanager
+def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), compositor=None, registry=None):
+    """A desktop of this test's own, set in the environment while it lasts:
+    an Xvfb of the given screen, carved into monitors when some are given
+    (name, WxH+X+Y; a name starting with * is the primary), a compositor
+    (xcompmgr's arguments) when one is given, and a copy of the test prefix,
+    with the registry values given, served by a wineserver of its own: Wine
+    reads monitors and most settings when its server starts, and its desktop
+    must live on the same display as the programs. Everything started here
+    is stopped by its process id, also on failure."""
+    if depth:
+        screen = "%dx%dx%d" % (SCREEN_W, SCREEN_H, depth)
+    saved = {k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")}
+    procs = []
+    prefix = None
+    try:
+        xvfb, display = start_xvfb(screen)
+        procs.append(xvfb)
+        os.environ["DISPLAY"] = display
+        for name, geometry in monitors:
+            size, x, y = geometry.replace("+", " ").split()
+            w, h = size.split("x")
+            subprocess.run(["xrandr", "--setmonitor", name, "%s/%dx%s/%d+%s+%s" % (w, int(w) // 4, h, int(h) // 4, x, y),
+                            "none"], check=True, capture_output=True)
+        if compositor is not None:
+            procs.append(subprocess.Popen(["xcompmgr"] + list(compositor), stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            time.sleep(0.5)
+            check(procs[-1].poll() is None, "the compositor did not start")
+        base = saved["WINEPREFIX"]
+        prefix = tempfile.mkdtemp(prefix="wineprefix-", dir=os.path.dirname(base))
+        shutil.rmtree(prefix)
+        copy_prefix(base, prefix)
+        keys = dict(registry or {})
+        if monitors:
+            # Monitors from the X server's Xinerama, which the monitors
+            # set above make up.
+            keys.setdefault("Software\\Wine\\X11 Driver", {})["UseXRandR"] = "N"
+        add_user_registry(prefix, keys)
+        os.environ["WINEPREFIX"] = prefix
+        server = subprocess.Popen([os.environ.get("WINESERVER", "wineserver"), "-f", "-p"],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        procs.append(server)
+        wine(["wineboot"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        yield
+    finally:
+        if prefix and os.environ.get("WINEPREFIX") == prefix:
+            # The server ends its prefix's processes first, and only those.
+            subprocess.run([os.environ.get("WINESERVER", "wineserver"), "-k"], capture_output=True)
+        for proc in reversed(procs):
+            stop(proc)
+        for key, value in saved.items():
+            if value is None:
+                os.environ.pop(key, None)
+            else:
+                os.environ[key] = value
+        if prefix:
+            shutil.rmtree(prefix, ignore_errors=True)
 
 
 def wine(args, **kw):
