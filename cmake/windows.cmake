@@ -40,7 +40,7 @@ add_custom_command(
 add_custom_target(artwork DEPENDS ${ART_DIR}/capture.bmp ${ART_DIR}/vistrel.ico)
 set(VISTREL_RC ${CMAKE_SOURCE_DIR}/res/Vistrel.rc)
 set_source_files_properties(${VISTREL_RC} PROPERTIES
-    OBJECT_DEPENDS "${ART_DIR}/capture.bmp;${ART_DIR}/vistrel.ico;${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/src/framework/FrameworkRes.h")
+    OBJECT_DEPENDS "${ART_DIR}/capture.bmp;${ART_DIR}/vistrel.ico;${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/src/framework/FrameworkRes.h;${CMAKE_SOURCE_DIR}/res/Vistrel.manifest")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${ART_DIR} -I${CMAKE_SOURCE_DIR}/res -I${CMAKE_SOURCE_DIR}/src")
 
 add_library(vistrel_ui STATIC

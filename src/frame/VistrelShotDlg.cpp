@@ -5,12 +5,18 @@
 #include "framework/DC.h"
 #include "framework/WinApp.h"
 
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_GETMINMAXINFO()
     ON_WM_SIZE()
     ON_WM_MOVE()
+    ON_MESSAGE(WM_GETDPISCALEDSIZE, OnGetDpiScaledSize)
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 BOOL CVistrelShotDlg::OnInitDialog()
@@ -43,11 +49,32 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
     RECT tool, frame;
     pMain->GetWindowRect(&tool);
     GetWindowRect(&frame);
-    const RECT docked = DockToolWindow(tool, frame);
+    RECT docked = DockToolWindow(tool, frame);
     pMain->MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
+    // Moved onto a monitor of another scale, the tool window is rescaled by
+    // the system as it arrives: docked again at its new size.
+    pMain->GetWindowRect(&tool);
+    if (tool.right - tool.left != docked.right - docked.left || tool.bottom - tool.top != docked.bottom - docked.top) {
+        docked = DockToolWindow(tool, frame);
+        pMain->MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
+    }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
 }
+
+// On a monitor of another scale the frame keeps its size in pixels, rather
+// than being rescaled as dialogs are: it marks an area of the screen, which
+// the user chose in pixels, and a rescale would change that area under the
+// pointer in the middle of a drag. Its marks are drawn in pixels too.
+LRESULT CVistrelShotDlg::OnGetDpiScaledSize(WPARAM, LPARAM lParam)
+{
+    RECT r;
+    GetWindowRect(&r);
+    *reinterpret_cast<SIZE*>(lParam) = SIZE{r.right - r.left, r.bottom - r.top};
+    return TRUE;
+}
+
+LRESULT CVistrelShotDlg::OnDpiChanged(WPARAM, LPARAM) { return 0; }
 
 void CVistrelShotDlg::OnMove(int, int)
 {

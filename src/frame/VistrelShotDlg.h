@@ -18,6 +18,8 @@ protected:
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnSize(UINT nType, int cx, int cy);
     void OnMove(int x, int y);
+    LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

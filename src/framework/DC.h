@@ -27,6 +27,7 @@ public:
 
     int GetDeviceCaps(int nIndex) const;
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
     int SetBkMode(int nBkMode);
     int FillRect(const RECT* lpRect, CBrush* pBrush);
     BOOL Ellipse(int x1, int y1, int x2, int y2);

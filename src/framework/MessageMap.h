@@ -57,6 +57,7 @@ protected:                                                      \
 #define AFX_ENTRY(msg, code, id, lastId, body) \
     {msg, code, id, lastId, [](CCmdTarget* t, WPARAM wParam, LPARAM lParam) -> LRESULT { (void)t; (void)wParam; (void)lParam; body }},
 
+#define ON_MESSAGE(message, memberFxn) AFX_ENTRY(message, 0, 0, 0, return AFX_SELF->memberFxn(wParam, lParam);)
 #define ON_COMMAND(id, memberFxn) AFX_ENTRY(WM_COMMAND, 0, id, id, AFX_SELF->memberFxn(); return 0;)
 #define ON_BN_CLICKED(id, memberFxn) AFX_ENTRY(WM_COMMAND, BN_CLICKED, id, id, AFX_SELF->memberFxn(); return 0;)
 #define ON_WM_PAINT() AFX_ENTRY(WM_PAINT, 0, 0, 0, AFX_SELF->OnPaint(); return 0;)

@@ -5,6 +5,7 @@
 #include "../framework/Wnd.h"
 #include "DibLayout.h"
 #include "GrabCalls.h"
+#include "ScreenPart.h"
 #include "ScreenShot.h"
 
 GrabCalls& TheGrabCalls()
@@ -56,7 +57,15 @@ BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
     const int h = m_rcCapture.bottom - m_rcCapture.top;
     bitmap.CreateCompatibleBitmap(&dcScreen, w, h);
     HGDIOBJ hOldBitmap = dcMem.SelectObject(&bitmap);
-    dcMem.BitBlt(0, 0, w, h, &dcScreen, m_rcCapture.left, m_rcCapture.top, SRCCOPY);
+    // Only what lies on the virtual screen is read; the rest stays black.
+    const int vx = ::GetSystemMetrics(SM_XVIRTUALSCREEN), vy = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const ScreenPart part = OnScreenPart(m_rcCapture, RECT{vx, vy, vx + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                                           vy + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    if (!part.whole)
+        dcMem.PatBlt(0, 0, w, h, BLACKNESS);
+    if (!IsEmpty(part.source))
+        dcMem.BitBlt(part.dest.x, part.dest.y, part.source.right - part.source.left,
+                     part.source.bottom - part.source.top, &dcScreen, part.source.left, part.source.top, SRCCOPY);
 
     CPalette palette;
     if (TheGrabCalls().GetDeviceCaps(dcScreen, RASTERCAPS) & RC_PALETTE) {

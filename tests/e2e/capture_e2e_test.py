@@ -77,7 +77,7 @@ def frame_window(tool):
     tx, ty, tw, _ = geometry(tool)
     for wid in xdo("search", "--onlyvisible", "--maxdepth", "1", "--name", ""):
         x, y, w, h = geometry(wid)
-        if x == tx + tw and y == ty and w >= 150 and (w, h) != (t.SCREEN_W, t.SCREEN_H):
+        if x == tx + tw and y == ty and w >= 150 and (w, h) != screen:
             return wid
     return None
 
@@ -106,7 +106,7 @@ def press(tool):
 
 def in_corner(tool):
     x, y, w, h = geometry(tool)
-    return (x + w, y + h) == (t.SCREEN_W, t.SCREEN_H)
+    return (x + w, y + h) == primary[2:]
 
 
 def editor_starts():
@@ -185,8 +185,7 @@ def scenario_capture():
         press(tool)
         frame = wait_for("the frame", lambda: frame_window(tool))
         fx, fy, fw, fh = geometry(frame)
-        t.check((fx, fy) == (t.SCREEN_W // 2 - fw // 2, t.SCREEN_H // 2 - fh // 2),
-                "frame at %s, size %sx%s" % ((fx, fy), fw, fh))
+        t.check((fx, fy) == centred(fw, fh), "frame at %s, size %sx%s" % ((fx, fy), fw, fh))
 
         # Dragged by its client area, the frame moves and the tool follows.
         drag(fx + 30, fy + 30, fx - 170, fy - 120)
@@ -332,23 +331,28 @@ def scenario_planted_library():
 
 
 def drag_frame_to(tool, frame, x, y):
-    """Drags the frame by its inside until its top-left corner is at x, y;
+    """Drags the frame by its middle (the pointer stays on the screen while
+    the frame goes partly off it) until its top-left corner is at x, y;
     returns its new geometry."""
     fx, fy, fw, fh = geometry(frame)
-    drag(fx + 30, fy + 30, x + 30, y + 30)
+    drag(fx + fw // 2, fy + fh // 2, x + fw // 2, y + fh // 2)
     return wait_for("the drag", lambda: (lambda g: g if g[:2] == (x, y) else None)(geometry(frame)))
 
 
-def capture_at(tool, place=None, composited=False):
+def capture_at(tool, place=None, composited=False, docking=None):
     """One capture, the way a person makes it: press, the frame dragged to
     place (its top-left corner) when one is given, press. The file holds
-    exactly the picture under the frame, and the tool window is back in its
-    corner when the editor starts."""
+    exactly the picture under the frame (black where the frame was off the
+    screen), and the tool window is back in its corner when the editor
+    starts. docking, when given, checks the tool window against the frame
+    before the second press."""
     press(tool)
     frame = wait_for("the frame", lambda: frame_window(tool))
     if place:
         drag_frame_to(tool, frame, *place)
     fx, fy, fw, fh = geometry(frame)
+    if docking:
+        docking(tool, (fx, fy, fw, fh))
     if composited:
         # The set-up: the frame is drawn translucent over the picture, which
         # only a compositor does.
@@ -362,10 +366,10 @@ def capture_at(tool, place=None, composited=False):
     close_editor()
 
 
-def repeated_captures(places, composited=False):
+def repeated_captures(places, composited=False, docking=None, rounds=None):
     """Captures at the places in turn (None: where the frame opens), again
     and again: VISTREL_E2E_ROUNDS rounds, 3 by default."""
-    rounds = int(os.environ.get("VISTREL_E2E_ROUNDS", "3"))
+    rounds = rounds or int(os.environ.get("VISTREL_E2E_ROUNDS", "3"))
     with vistrel() as (app, tool):
         # A first round learns the frame's size.
         press(tool)
@@ -373,10 +377,10 @@ def repeated_captures(places, composited=False):
         press(tool)
         wait_for("the editor", lambda: visible("^Editor"))
         close_editor()
-        corner = (t.SCREEN_W - fw, t.SCREEN_H - fh)
+        corner = (primary[2] - fw, primary[3] - fh)
         for i in range(rounds):
             place = places[i % len(places)]
-            capture_at(tool, corner if place == "corner" else place, composited)
+            capture_at(tool, corner if place == "corner" else place, composited, docking)
 
 
 def scenario_corner():
@@ -400,6 +404,49 @@ def scenario_composited():
 scenario_composited_fading = scenario_composited_shadows = scenario_composited
 
 
+def scenario_off_screen():
+    """The frame dragged partly past the screen's bottom-right and top-left
+    edges: the file has the frame's full size, the part that was on the
+    screen exact, the rest black."""
+    def places(fw, fh):
+        return [(t.SCREEN_W - fw + 60, t.SCREEN_H - fh + 40), (-60, -40)]
+    with vistrel() as (app, tool):
+        press(tool)
+        fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))[2:]
+        press(tool)
+        wait_for("the editor", lambda: visible("^Editor"))
+        close_editor()
+        for place in places(fw, fh):
+            capture_at(tool, place)
+
+
+def docked_as_specified(tool, frame):
+    """The tool window against the frame's left edge, or its right edge when
+    that would put it left of the primary's x 0: a rule that knows nothing
+    of monitors. Coordinates here are the X screen's."""
+    fx, fy, fw, fh = frame
+    tx, ty, tw, th = wait_for("docking", lambda: (lambda g: g if g[1] == fy else None)(geometry(tool)))
+    x = fx - tw if fx - tw - primary[0] >= 0 else fx + fw
+    t.check((tx, ty) == (x, fy), "tool window at %s, frame at %s" % ((tx, ty), (fx, fy)))
+
+
+def scenario_monitors():
+    """Four monitors: the primary, one left of it and one above it (at
+    negative coordinates), and a shorter one to its right. Captures on the
+    primary, on the left and upper monitors, and straddling the primary and
+    the shorter one, each pixel-exact; the tool window docks by its rule."""
+    with vistrel() as (app, tool):
+        press(tool)
+        fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))[2:]
+        t.check(geometry(frame_window(tool))[:2] == centred(fw, fh), "the frame is not centred on the primary")
+        press(tool)
+        wait_for("the editor", lambda: visible("^Editor"))
+        close_editor()
+        places = [None, (300, 1000), (1500, 200), (2560 - fw // 2, 850)]
+        for place in places:
+            capture_at(tool, place, docking=docked_as_specified)
+
+
 def scenario_about():
     """The About box, opened through the system menu's last item, as the
     keyboard reaches it."""
@@ -413,15 +460,44 @@ def scenario_about():
         t.check(texts == ABOUT, "About box reads %r" % texts)
 
 
-pattern_path = os.path.join(work, "pattern.png")
-pattern = t.make_pattern(pattern_path)
+def centred(fw, fh):
+    """Where the first press puts a frame of fw x fh: the primary's middle."""
+    left, top, right, bottom = primary
+    return left + (right - left) // 2 - fw // 2, top + (bottom - top) // 2 - fh // 2
+
+
+def log_pixels(dpi):
+    return {"Control Panel\\Desktop": {"LogPixels": dpi}}
+
+
+# Scenarios that need a desktop of their own: the scenario they run, the
+# desktop's settings, and what Windows must report of it.
+DESKTOPS = {
+    "composited_fading": ("composited", dict(compositor=COMPOSITORS["composited_fading"]), {}),
+    "composited_shadows": ("composited", dict(compositor=COMPOSITORS["composited_shadows"]), {}),
+    "capture_dpi144": ("capture", dict(registry=log_pixels(144)), {"dpi": "144"}),
+    "capture_dpi192": ("capture", dict(registry=log_pixels(192)), {"dpi": "192"}),
+    "monitors": ("monitors", dict(screen="3584x1600x24", monitors=[
+        ("L", "1280x800+0+800"), ("*P", "1280x800+1280+800"), ("T", "1280x800+1280+0"), ("R", "1024x600+2560+800")]),
+        {"monitors": "4", "virtual": "-1280,-800,3584,1600", "desktop": "0,0,1280,800"}),
+}
+
 name = scenario.removesuffix("_en")
-with t.desktop(compositor=COMPOSITORS[name]) if name in COMPOSITORS else contextlib.nullcontext():
+run, settings, expected = DESKTOPS.get(name, (name, None, {}))
+screen = tuple(int(v) for v in settings.get("screen", "%dx%d" % (t.SCREEN_W, t.SCREEN_H)).split("x")[:2]) \
+    if settings else (t.SCREEN_W, t.SCREEN_H)
+# The primary monitor in the X screen's coordinates, where Windows has 0, 0.
+primary = (1280, 800, 2560, 1600) if name == "monitors" else (0, 0) + screen
+pattern_path = os.path.join(work, "pattern.png")
+pattern = t.make_pattern(pattern_path, *screen)
+with t.desktop(**settings) if settings is not None else contextlib.nullcontext():
     use_prefix()
-    # The set-up itself: the system code page the scenario asked for.
-    acp = system()["acp"]
-    t.check(acp == ("1252" if english else "932"), "system code page %s" % acp)
+    # The set-up itself: the system code page the scenario asked for, and
+    # what Windows reports of the desktop.
+    seen = system()
+    expected = dict(expected, acp="1252" if english else "932")
+    t.check(all(seen.get(k) == v for k, v in expected.items()), "the system reports %s, expected %s" % (seen, expected))
     with t.picture_on_screen(pattern, pattern_path):
-        globals()["scenario_" + name]()
+        globals()["scenario_" + run]()
 shutil.rmtree(work, ignore_errors=True)
 print("capture_e2e %s: ok" % scenario)

@@ -1,10 +1,11 @@
 """Reads the built Vistrel.exe with an independent PE reader (pefile) and
-checks what Windows takes from its headers: the loader's security flags and
-the libraries it needs.
+checks what Windows takes from its headers and resources: the loader's
+security flags, the libraries it needs, and the application manifest.
 
 usage: check_exe.py VISTREL_EXE"""
 
 import sys
+import xml.etree.ElementTree as ET
 
 import pefile
 
@@ -31,6 +32,29 @@ check(hasattr(pe, "DIRECTORY_ENTRY_BASERELOC") and pe.DIRECTORY_ENTRY_BASERELOC,
 # Nothing but the system's own libraries.
 imports = {e.dll.decode().lower() for e in pe.DIRECTORY_ENTRY_IMPORT}
 check(imports <= SYSTEM_DLLS, "needs libraries beside the system's: %s" % sorted(imports - SYSTEM_DLLS))
+
+# The application manifest (resource type 24, id 1): per-monitor DPI aware,
+# version 2 where the system has it; Windows 7 to 11; nothing that changes
+# the windows' look (no common-controls 6 dependency).
+manifests = [e for e in pe.DIRECTORY_ENTRY_RESOURCE.entries if e.id == 24]
+check(len(manifests) == 1 and [e.id for e in manifests[0].directory.entries] == [1], "no manifest with id 1")
+if manifests:
+    data = manifests[0].directory.entries[0].directory.entries[0].data.struct
+    root = ET.fromstring(pe.get_data(data.OffsetToData, data.Size))
+    ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+          "c": "urn:schemas-microsoft-com:compatibility.v1",
+          "ws05": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+          "ws16": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+    settings = "v3:application/v3:windowsSettings/"
+    aware = root.findtext(settings + "ws05:dpiAware", namespaces=ns)
+    awareness = root.findtext(settings + "ws16:dpiAwareness", namespaces=ns)
+    check(aware == "true/pm", "dpiAware is %r" % aware)
+    check(awareness == "PerMonitorV2, PerMonitor", "dpiAwareness is %r" % awareness)
+    systems = {e.get("Id") for e in root.findall("c:compatibility/c:application/c:supportedOS", ns)}
+    check(systems == {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                      "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+          "supported systems %s" % sorted(systems))
+    check(root.find("v1:dependency", ns) is None, "the manifest names a dependency")
 
 for f in failures:
     print("FAIL: " + f, file=sys.stderr)

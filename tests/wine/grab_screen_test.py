@@ -30,12 +30,15 @@ with t.picture_on_screen(pattern, pattern_path):
     worst, first = t.compare(t.read_bmp(path), pattern.crop(rect))
     t.check(first is None, "inside grab differs at %s (by %d)" % (first, worst))
 
-    # Across the bottom-right corner: grabbed at its full size. (What the
-    # on-screen part holds is the platform's: Wine's X11 driver copies
-    # nothing of a source that leaves the screen.)
+    # Across the bottom-right corner: grabbed at its full size, the part on
+    # the screen exact and the rest black.
     rect = (1200, 700, 1400, 900)
     img = t.read_bmp(grab(rect, "beyond.bmp"))
     t.check(img.size == (200, 200), "beyond grab is %s" % (img.size,))
+    expected = Image.new("RGB", (200, 200))
+    expected.paste(pattern.crop((1200, 700, t.SCREEN_W, t.SCREEN_H)), (0, 0))
+    worst, first = t.compare(img, expected)
+    t.check(first is None, "beyond grab differs at %s (by %d)" % (first, worst))
 
     # The JPEG branch: quality 100 of the same area, close to the picture.
     rect = (400, 300, 560, 420)

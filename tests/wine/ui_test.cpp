@@ -304,6 +304,31 @@ TEST(Frame, IsNeverSmallerThanTheMinimumEvenAsItIsCreated)
     });
 }
 
+// Moved onto a monitor of another scale, the frame keeps its size in pixels:
+// it asks for no other size and ignores the one the system suggests.
+TEST(Frame, KeepsItsSizeOnAMonitorOfAnotherScale)
+{
+    RunToolWindow(theTestApp, [] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        const RECT before = WindowRect(frame);
+        const LONG w = before.right - before.left, h = before.bottom - before.top;
+
+        SIZE asked{0, 0};
+        EXPECT_TRUE(::SendMessageA(frame, 0x02E4 /* WM_GETDPISCALEDSIZE */, 144, reinterpret_cast<LPARAM>(&asked)));
+        EXPECT_EQ(asked.cx, w);
+        EXPECT_EQ(asked.cy, h);
+        RECT suggested{before.left, before.top, before.left + w * 3 / 2, before.top + h * 3 / 2};
+        ::SendMessageA(frame, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        const RECT after = WindowRect(frame);
+        EXPECT_EQ(after.right - after.left, w);
+        EXPECT_EQ(after.bottom - after.top, h);
+    });
+}
+
 // An editor that ends at once, and its log, for many captures in a row.
 struct QuickEditor {
     std::string log;

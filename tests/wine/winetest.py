@@ -10,6 +10,7 @@ import sys
 import tempfile
 import time
 
+import numpy
 from PIL import Image
 
 WINE64 = os.environ.get("WINE64", "/usr/lib/wine/wine64")
@@ -36,8 +37,11 @@ def pattern_pixel(x, y):
 
 
 def make_pattern(path, w=SCREEN_W, h=SCREEN_H):
-    img = Image.new("RGB", (w, h))
-    img.putdata([pattern_pixel(x, y) for y in range(h) for x in range(w)])
+    """A picture in which every pixel of a screen differs from its
+    neighbours, as pattern_pixel gives it."""
+    y, x = numpy.mgrid[0:h, 0:w]
+    rgb = numpy.dstack([x & 255, y & 255, ((x >> 8) * 40 + (y >> 8) * 9 + (x ^ y)) & 255]).astype(numpy.uint8)
+    img = Image.fromarray(rgb, "RGB")
     img.save(path)
     return img
 
@@ -156,8 +160,11 @@ def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), c
         for name, geometry in monitors:
             size, x, y = geometry.replace("+", " ").split()
             w, h = size.split("x")
+            # The primary takes over the screen's own output, so that the
+            # whole screen no longer counts as a monitor of its own.
+            output = "screen" if name.startswith("*") else "none"
             subprocess.run(["xrandr", "--setmonitor", name, "%s/%dx%s/%d+%s+%s" % (w, int(w) // 4, h, int(h) // 4, x, y),
-                            "none"], check=True, capture_output=True)
+                            output], check=True, capture_output=True)
         if compositor is not None:
             procs.append(subprocess.Popen(["xcompmgr"] + list(compositor), stdin=subprocess.DEVNULL,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -226,15 +233,9 @@ def unix_to_wine(path):
 def compare(actual, expected, tolerance=0):
     """Largest channel difference and the first pixel beyond tolerance."""
     check(actual.size == expected.size, "size %s, expected %s" % (actual.size, expected.size))
-    a = actual.convert("RGB").tobytes()
-    e = expected.convert("RGB").tobytes()
-    worst = 0
-    first = None
-    for i in range(len(a)):
-        d = abs(a[i] - e[i])
-        if d > worst:
-            worst = d
-        if d > tolerance and first is None:
-            p = i // 3
-            first = (p % actual.width, p // actual.width)
-    return worst, first
+    a = numpy.asarray(actual.convert("RGB"), dtype=numpy.int16)
+    e = numpy.asarray(expected.convert("RGB"), dtype=numpy.int16)
+    diff = numpy.abs(a - e).max(axis=2)
+    beyond = numpy.argwhere(diff > tolerance)
+    first = (int(beyond[0][1]), int(beyond[0][0])) if len(beyond) else None
+    return int(diff.max()), first
