@@ -7,7 +7,11 @@ set_target_properties(jpeg_static PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${VISTREL_JPEG_PREFIX}/include")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-add_compile_options(-Wall -Wextra -O2)
+add_compile_options(-Wall -Wextra -O2
+    # Each function and datum in a section of its own, so that the linker
+    # drops what nothing uses; no build path in the objects.
+    -ffunction-sections -fdata-sections
+    -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
@@ -40,7 +44,7 @@ add_custom_command(
 add_custom_target(artwork DEPENDS ${ART_DIR}/capture.bmp ${ART_DIR}/vistrel.ico)
 set(VISTREL_RC ${CMAKE_SOURCE_DIR}/res/Vistrel.rc)
 set_source_files_properties(${VISTREL_RC} PROPERTIES
-    OBJECT_DEPENDS "${ART_DIR}/capture.bmp;${ART_DIR}/vistrel.ico;${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/src/framework/FrameworkRes.h;${CMAKE_SOURCE_DIR}/res/Vistrel.manifest")
+    OBJECT_DEPENDS "${ART_DIR}/capture.bmp;${ART_DIR}/vistrel.ico;${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/src/framework/FrameworkRes.h;${CMAKE_SOURCE_DIR}/res/Vistrel.manifest;${CMAKE_SOURCE_DIR}/res/version.h")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${ART_DIR} -I${CMAKE_SOURCE_DIR}/res -I${CMAKE_SOURCE_DIR}/src")
 
 add_library(vistrel_ui STATIC
@@ -59,7 +63,10 @@ add_dependencies(Vistrel artwork)
 # Address-space randomisation (64-bit), no execution from data pages, and
 # Terminal-Server aware: without that flag a Remote Desktop host hands the
 # program a per-user Windows folder, where Paint is not found.
-target_link_options(Vistrel PRIVATE -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware)
+target_link_options(Vistrel PRIVATE -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
+    # Small and the same for every build of the same sources: unused
+    # sections dropped, no symbols, no link time in the header.
+    -Wl,--gc-sections -s -Wl,--no-insert-timestamp)
 # Keep the application object, which nothing else refers to.
 target_link_libraries(Vistrel PRIVATE -Wl,--whole-archive vistrel_ui -Wl,--no-whole-archive vistrel_core)
 # What Windows reads from the exe's headers, checked by an independent reader.

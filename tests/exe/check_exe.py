@@ -1,6 +1,7 @@
 """Reads the built Vistrel.exe with an independent PE reader (pefile) and
 checks what Windows takes from its headers and resources: the loader's
-security flags, the libraries it needs, and the application manifest.
+security flags, the libraries it needs, the application manifest and the
+version that Explorer shows.
 
 usage: check_exe.py VISTREL_EXE"""
 
@@ -55,6 +56,29 @@ if manifests:
                       "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
           "supported systems %s" % sorted(systems))
     check(root.find("v1:dependency", ns) is None, "the manifest names a dependency")
+
+# The version resource, in Japanese (1041) with its code page (932).
+strings, translations = {}, []
+for info in getattr(pe, "FileInfo", []):
+    for entry in info:
+        for table in getattr(entry, "StringTable", []):
+            if table.LangID.lower() == b"041103a4":
+                strings = {k.decode(): v.decode() for k, v in table.entries.items()}
+        for var in getattr(entry, "Var", []):
+            translations.append(var.entry.get(b"Translation"))
+check(strings == {"CompanyName": "Vistrel 開発チーム", "FileDescription": "Vistrel 画面キャプチャ",
+                  "FileVersion": "1.0.0.0", "InternalName": "Vistrel", "LegalCopyright": "(C) 2026 Vistrel 開発チーム",
+                  "OriginalFilename": "Vistrel.exe", "ProductName": "Vistrel", "ProductVersion": "1.0.0.0"},
+      "version strings %s" % strings)
+check(translations == ["0x0411 0x03a4"], "translations %s" % translations)
+fixed = pe.VS_FIXEDFILEINFO[0] if hasattr(pe, "VS_FIXEDFILEINFO") else None
+check(fixed is not None and (fixed.FileVersionMS, fixed.FileVersionLS, fixed.ProductVersionMS,
+                             fixed.ProductVersionLS) == (0x10000, 0, 0x10000, 0), "fixed version numbers")
+
+# Nothing of the build in the file: no link time, no symbols.
+check(pe.FILE_HEADER.TimeDateStamp == 0, "link time %d in the header" % pe.FILE_HEADER.TimeDateStamp)
+check(pe.FILE_HEADER.NumberOfSymbols == 0, "%d symbols" % pe.FILE_HEADER.NumberOfSymbols)
+check(not any(s.Name.startswith(b".debug") for s in pe.sections), "debug sections")
 
 for f in failures:
     print("FAIL: " + f, file=sys.stderr)
