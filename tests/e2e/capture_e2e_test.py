@@ -366,21 +366,27 @@ def capture_at(tool, place=None, composited=False, docking=None):
     close_editor()
 
 
-def repeated_captures(places, composited=False, docking=None, rounds=None):
+def first_round(tool):
+    """A capture where the frame opens, unchecked: it tells the frame's size
+    (width, height) and where it opened."""
+    press(tool)
+    fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+    press(tool)
+    wait_for("the editor", lambda: visible("^Editor"))
+    close_editor()
+    return fw, fh, (fx, fy)
+
+
+def repeated_captures(places, composited=False):
     """Captures at the places in turn (None: where the frame opens), again
     and again: VISTREL_E2E_ROUNDS rounds, 3 by default."""
-    rounds = rounds or int(os.environ.get("VISTREL_E2E_ROUNDS", "3"))
+    rounds = int(os.environ.get("VISTREL_E2E_ROUNDS", "3"))
     with vistrel() as (app, tool):
-        # A first round learns the frame's size.
-        press(tool)
-        fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))[2:]
-        press(tool)
-        wait_for("the editor", lambda: visible("^Editor"))
-        close_editor()
+        fw, fh, _ = first_round(tool)
         corner = (primary[2] - fw, primary[3] - fh)
         for i in range(rounds):
             place = places[i % len(places)]
-            capture_at(tool, corner if place == "corner" else place, composited, docking)
+            capture_at(tool, corner if place == "corner" else place, composited)
 
 
 def scenario_corner():
@@ -408,15 +414,9 @@ def scenario_off_screen():
     """The frame dragged partly past the screen's bottom-right and top-left
     edges: the file has the frame's full size, the part that was on the
     screen exact, the rest black."""
-    def places(fw, fh):
-        return [(t.SCREEN_W - fw + 60, t.SCREEN_H - fh + 40), (-60, -40)]
     with vistrel() as (app, tool):
-        press(tool)
-        fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))[2:]
-        press(tool)
-        wait_for("the editor", lambda: visible("^Editor"))
-        close_editor()
-        for place in places(fw, fh):
+        fw, fh, _ = first_round(tool)
+        for place in [(t.SCREEN_W - fw + 60, t.SCREEN_H - fh + 40), (-60, -40)]:
             capture_at(tool, place)
 
 
@@ -436,12 +436,8 @@ def scenario_monitors():
     primary, on the left and upper monitors, and straddling the primary and
     the shorter one, each pixel-exact; the tool window docks by its rule."""
     with vistrel() as (app, tool):
-        press(tool)
-        fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))[2:]
-        t.check(geometry(frame_window(tool))[:2] == centred(fw, fh), "the frame is not centred on the primary")
-        press(tool)
-        wait_for("the editor", lambda: visible("^Editor"))
-        close_editor()
+        fw, fh, opened = first_round(tool)
+        t.check(opened == centred(fw, fh), "the frame opened at %s, not in the primary's middle" % (opened,))
         places = [None, (300, 1000), (1500, 200), (2560 - fw // 2, 850)]
         for place in places:
             capture_at(tool, place, docking=docked_as_specified)

@@ -87,6 +87,17 @@ inline void PostPress(HWND tool)
                    reinterpret_cast<LPARAM>(::GetDlgItem(tool, IDC_CAPTURE)));
 }
 
+// The frame that a first press on the tool window opens; null if either
+// window is missing.
+inline HWND OpenFrameByPress()
+{
+    HWND tool = ToolWindow();
+    if (!tool)
+        return nullptr;
+    Press(tool);
+    return FrameWindow();
+}
+
 // Runs a tool window whose loop the script drives; the window is closed
 // with Cancel when the script returns.
 template <typename Dialog = CVistrelDlg>

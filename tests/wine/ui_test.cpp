@@ -256,10 +256,7 @@ TEST(Frame, FirstPressOpensATranslucentFrameThatKeepsTheToolDocked)
 TEST(Frame, PaintsItsMarksWhenTheBackgroundBrushCannotBeMade)
 {
     RunToolWindow(theTestApp, [] {
-        HWND tool = ToolWindow();
-        ASSERT_TRUE(tool);
-        Press(tool);
-        HWND frame = FrameWindow();
+        HWND frame = OpenFrameByPress();
         ASSERT_TRUE(frame);
 
         static ImportPatch* patch = nullptr;
@@ -309,10 +306,7 @@ TEST(Frame, IsNeverSmallerThanTheMinimumEvenAsItIsCreated)
 TEST(Frame, KeepsItsSizeOnAMonitorOfAnotherScale)
 {
     RunToolWindow(theTestApp, [] {
-        HWND tool = ToolWindow();
-        ASSERT_TRUE(tool);
-        Press(tool);
-        HWND frame = FrameWindow();
+        HWND frame = OpenFrameByPress();
         ASSERT_TRUE(frame);
         const RECT before = WindowRect(frame);
         const LONG w = before.right - before.left, h = before.bottom - before.top;
