@@ -57,10 +57,21 @@ void CVistrelDlg::OpenFrame()
 
 namespace {
 // Puts the tool window back in its corner when it goes: once the picture is
-// taken, and also when taking it throws.
+// taken, and also when taking it throws. Its looks did not travel with it
+// off the screen, and the wait for the editor that follows leaves no time
+// to paint them: it is painted at once, border, caption and button, and
+// handed to the screen, which some systems (Wine among them) do only when
+// the thread next looks at its queue.
 struct BackInCorner {
     CWnd* pWnd;
-    ~BackInCorner() { PlaceBottomRight(pWnd); }
+    ~BackInCorner()
+    {
+        PlaceBottomRight(pWnd);
+        ::RedrawWindow(pWnd->m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
 };
 }  // namespace
 

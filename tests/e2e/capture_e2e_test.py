@@ -339,6 +339,15 @@ def drag_frame_to(tool, frame, x, y):
     return wait_for("the drag", lambda: (lambda g: g if g[:2] == (x, y) else None)(geometry(frame)))
 
 
+def shows_itself(tool):
+    """Whether the screen shows the tool window (no more than a tenth of its
+    pixels those of the picture under it) rather than what it covers."""
+    x, y, w, h = geometry(tool)
+    shot = t.screenshot().crop((x, y, x + w, y + h))
+    same = sum(a == b for a, b in zip(shot.getdata(), pattern.crop((x, y, x + w, y + h)).getdata()))
+    return same <= w * h // 10
+
+
 def capture_at(tool, place=None, composited=False, docking=None):
     """One capture, the way a person makes it: press, the frame dragged to
     place (its top-left corner) when one is given, press. The file holds
@@ -362,6 +371,7 @@ def capture_at(tool, place=None, composited=False, docking=None):
     press(tool)
     wait_for("the editor", lambda: visible("^Editor"))
     t.check(in_corner(tool), "tool window not in its corner when the editor started")
+    t.check(shows_itself(tool), "the tool window is not drawn while the editor runs")
     check_capture(fx, fy, fw, fh)
     close_editor()
 
