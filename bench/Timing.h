@@ -25,7 +25,7 @@ inline double Median(std::vector<double> v)
 // machine; the first run of each batch warms up and is not counted.
 inline std::pair<double, double> TimePair(int runs, const std::function<void()>& a, const std::function<void()>& b)
 {
-    constexpr int kBatch = 8;
+    constexpr int kBatch = 4;
     std::vector<double> ta, tb;
     for (int done = 0; done < runs; done += kBatch - 1)
         for (auto [job, times] : {std::pair{&a, &ta}, std::pair{&b, &tb}})
