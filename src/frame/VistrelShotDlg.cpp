@@ -49,15 +49,17 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
     RECT tool, frame;
     pMain->GetWindowRect(&tool);
     GetWindowRect(&frame);
-    RECT docked = DockToolWindow(tool, frame);
-    pMain->MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
+    auto dock = [&] {
+        const RECT docked = DockToolWindow(tool, frame);
+        pMain->MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
+    };
+    dock();
     // Moved onto a monitor of another scale, the tool window is rescaled by
     // the system as it arrives: docked again at its new size.
+    const LONG w = tool.right - tool.left, h = tool.bottom - tool.top;
     pMain->GetWindowRect(&tool);
-    if (tool.right - tool.left != docked.right - docked.left || tool.bottom - tool.top != docked.bottom - docked.top) {
-        docked = DockToolWindow(tool, frame);
-        pMain->MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
-    }
+    if (tool.right - tool.left != w || tool.bottom - tool.top != h)
+        dock();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
 }

@@ -9,7 +9,6 @@ class CString {
 public:
     CString() = default;
     CString(const char* psz) : m_str(psz ? psz : "") {}
-    CString(const char* pch, int nLength) : m_str(pch, pch + nLength) {}
 
     operator LPCTSTR() const { return m_str.c_str(); }
     int GetLength() const { return static_cast<int>(m_str.size()); }
@@ -41,6 +40,6 @@ private:
 std::wstring AfxLoadStringW(UINT nID);
 // A narrow string of the system's code page, as UTF-16.
 std::wstring AfxAnsiToWide(LPCTSTR psz);
-// Text with every "%1" replaced by pszArg.
+// text with every "%1" in it replaced by arg.
 std::wstring AfxFormatString1(const std::wstring& text, const std::wstring& arg);
 #endif
