@@ -405,19 +405,10 @@ def scenario_corner():
     repeated_captures(["corner"])
 
 
-COMPOSITORS = {
-    "composited_fading": ["-f", "-F", "-O", "0.028", "-D", "10"],
-    "composited_shadows": ["-c"],
-}
-
-
 def scenario_composited():
     """Captures under a compositor, in the middle, over the corner and at
     the top left: never a trace of the frame, the tool window or a shadow."""
     repeated_captures([None, "corner", (120, 90)], composited=True)
-
-
-scenario_composited_fading = scenario_composited_shadows = scenario_composited
 
 
 def scenario_off_screen():
@@ -479,8 +470,8 @@ def log_pixels(dpi):
 # Scenarios that need a desktop of their own: the scenario they run, the
 # desktop's settings, and what Windows must report of it.
 DESKTOPS = {
-    "composited_fading": ("composited", dict(compositor=COMPOSITORS["composited_fading"]), {}),
-    "composited_shadows": ("composited", dict(compositor=COMPOSITORS["composited_shadows"]), {}),
+    "composited_fading": ("composited", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
+    "composited_shadows": ("composited", dict(compositor=["-c"]), {}),
     "capture_dpi144": ("capture", dict(registry=log_pixels(144)), {"dpi": "144"}),
     "capture_dpi192": ("capture", dict(registry=log_pixels(192)), {"dpi": "192"}),
     "monitors": ("monitors", dict(screen="3584x1600x24", monitors=[
@@ -492,8 +483,13 @@ name = scenario.removesuffix("_en")
 run, settings, expected = DESKTOPS.get(name, (name, None, {}))
 screen = tuple(int(v) for v in settings.get("screen", "%dx%d" % (t.SCREEN_W, t.SCREEN_H)).split("x")[:2]) \
     if settings else (t.SCREEN_W, t.SCREEN_H)
-# The primary monitor in the X screen's coordinates, where Windows has 0, 0.
-primary = (1280, 800, 2560, 1600) if name == "monitors" else (0, 0) + screen
+# The primary monitor in the X screen's coordinates, where Windows has 0, 0:
+# the one named with a *, else the whole screen.
+primary = (0, 0) + screen
+for monitor, geometry_text in (settings or {}).get("monitors", []):
+    if monitor.startswith("*"):
+        mx, my, mw, mh = t.parse_geometry(geometry_text)
+        primary = (mx, my, mx + mw, my + mh)
 pattern_path = os.path.join(work, "pattern.png")
 pattern = t.make_pattern(pattern_path, *screen)
 with t.desktop(**settings) if settings is not None else contextlib.nullcontext():

@@ -79,6 +79,13 @@ def picture_on_screen(img, path, tolerance=0):
         proc.wait(timeout=10)
 
 
+def parse_geometry(text):
+    """WxH+X+Y as x, y, w, h."""
+    size, x, y = text.replace("+", " ").split()
+    w, h = size.split("x")
+    return int(x), int(y), int(w), int(h)
+
+
 def start_xvfb(screen):
     """An Xvfb on the first free display from :300, for this test alone;
     returns its process and display name."""
@@ -158,12 +165,11 @@ def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), c
         procs.append(xvfb)
         os.environ["DISPLAY"] = display
         for name, geometry in monitors:
-            size, x, y = geometry.replace("+", " ").split()
-            w, h = size.split("x")
+            x, y, w, h = parse_geometry(geometry)
             # The primary takes over the screen's own output, so that the
             # whole screen no longer counts as a monitor of its own.
             output = "screen" if name.startswith("*") else "none"
-            subprocess.run(["xrandr", "--setmonitor", name, "%s/%dx%s/%d+%s+%s" % (w, int(w) // 4, h, int(h) // 4, x, y),
+            subprocess.run(["xrandr", "--setmonitor", name, "%d/%dx%d/%d+%d+%d" % (w, w // 4, h, h // 4, x, y),
                             output], check=True, capture_output=True)
         if compositor is not None:
             procs.append(subprocess.Popen(["xcompmgr"] + list(compositor), stdin=subprocess.DEVNULL,
