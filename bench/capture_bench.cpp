@@ -84,9 +84,9 @@ int main(int argc, char** argv)
             CScreenShot shot;
             shot.m_rcCapture = {0, 0, w, h};
             const LONGLONG t1 = Now();
-            shot.CaptureToFile(alone.c_str(), FALSE);
+            shot.CaptureToFile(CString(alone.c_str()), FALSE);
             const LONGLONG t2 = Now();
-            LaunchEditorAndWait(alone.c_str());
+            LaunchEditorAndWait(CString(alone.c_str()));
             const LONGLONG editorStarted = EditorStarted(stamp);
             if (i > 0) {  // the first round warms up
                 press.push_back(Ms(started - t0));

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         [&] {
             CScreenShot shot;
             shot.m_rcCapture = {0, 0, w, h};
-            shot.CaptureToFile(a.c_str(), FALSE);
+            shot.CaptureToFile(CString(a.c_str()), FALSE);
         },
         [&] { RawGrab(w, h, b.c_str()); });
     const double px = double(w) * h;

@@ -12,7 +12,8 @@ add_compile_options(-Wall -Wextra -O2
     # drops what nothing uses; no build path in the objects.
     -ffunction-sections -fdata-sections
     -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
+# A Unicode build: paths, command lines and texts go to the system as UTF-16.
+add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 UNICODE _UNICODE)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 add_library(vistrel_core STATIC
@@ -56,7 +57,7 @@ add_library(vistrel_ui STATIC
     src/frame/VistrelShotDlg.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
-target_link_libraries(vistrel_ui PUBLIC vistrel_core)
+target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32)
 
 add_executable(Vistrel WIN32 src/framework/AppMain.cpp ${VISTREL_RC})
 add_dependencies(Vistrel artwork)

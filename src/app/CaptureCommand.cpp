@@ -55,6 +55,19 @@ void CVistrelDlg::OpenFrame()
     MoveWindow(f.left - (t.right - t.left), f.top, t.right - t.left, t.bottom - t.top, TRUE);
 }
 
+LRESULT CVistrelDlg::OnFramingCancelled(WPARAM, LPARAM)
+{
+    // A press being handled owns the frame; the frame then stays as it is.
+    if (m_bInPress || !m_bFraming)
+        return 0;
+    m_bFraming = false;
+    m_pShotDlg->DestroyWindow();
+    delete m_pShotDlg;
+    m_pShotDlg = nullptr;
+    PlaceBottomRight(this);
+    return 0;
+}
+
 namespace {
 // Puts the tool window back in its corner when it goes: once the picture is
 // taken, and also when taking it throws. Its looks did not travel with it
@@ -105,7 +118,7 @@ void CVistrelDlg::CaptureFrame()
     if (!saved) {
         // The editor would open an older capture, or none, as if it were
         // this one; say so instead.
-        AfxMessageBox((AfxLoadStringW(IDS_NOT_SAVED) + L"\n" + AfxAnsiToWide(strPath)).c_str(),
+        AfxMessageBox((AfxLoadStringW(IDS_NOT_SAVED) + L"\n" + static_cast<LPCTSTR>(strPath)).c_str(),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

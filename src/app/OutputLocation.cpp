@@ -1,37 +1,42 @@
 #include "OutputLocation.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/Wnd.h"
 #include "res/resource.h"
 
 namespace {
-// Copies a narrow string into a MAX_PATH buffer; fails rather than cut it.
-int CopyPath(LPSTR pszPath, const char* psz)
+// A narrow path of the system's code page, as the shell may hand it in its
+// record or in the item list: its end is looked for within MAX_PATH bytes
+// and no further.
+int NarrowPath(const char* psz, CString& strPath)
 {
-    const size_t n = ::strnlen(psz, MAX_PATH);
-    if (n >= MAX_PATH)
+    if (::strnlen(psz, MAX_PATH) >= MAX_PATH)
         return 0;
-    std::memcpy(pszPath, psz, n + 1);
+    strPath = CString(psz);
     return 1;
 }
 }  // namespace
 
-int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, LPSTR pszPath)
+int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, CString& strPath)
 {
     STRRET sr;
     if (pFolder->GetDisplayNameOf(pidl, dwFlags, &sr) != S_OK)
         return 0;
     switch (sr.uType) {
     case STRRET_WSTR: {
-        const int n = ::WideCharToMultiByte(CP_ACP, 0, sr.pOleStr, -1, pszPath, MAX_PATH, nullptr, nullptr);
-        ::CoTaskMemFree(sr.pOleStr);
-        return n > 0 ? 1 : 0;  // 0 also when the path does not fit
+        const std::unique_ptr<WCHAR, void (*)(LPVOID)> owned(sr.pOleStr, ::CoTaskMemFree);
+        strPath = owned.get();
+        return 1;
     }
     case STRRET_OFFSET:
-        return CopyPath(pszPath, reinterpret_cast<const char*>(pidl) + sr.uOffset);
+        return NarrowPath(reinterpret_cast<const char*>(pidl) + sr.uOffset, strPath);
     case STRRET_CSTR:
-        return CopyPath(pszPath, sr.cStr);
+        return NarrowPath(sr.cStr, strPath);
     default:
         return 0;
     }
@@ -46,37 +51,105 @@ bool GetCaptureFilePath(HWND hOwner, CString& strPath)
     // handed out is given back, in the shell's order.
     IShellFolder* pDesktop = nullptr;
     LPITEMIDLIST pidl = nullptr;
-    char szPath[MAX_PATH];
+    CString strDesktop;
     const bool ok = SUCCEEDED(::SHGetDesktopFolder(&pDesktop)) &&
                     SUCCEEDED(::SHGetSpecialFolderLocation(hOwner, CSIDL_DESKTOPDIRECTORY, &pidl)) &&
-                    StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, szPath) != 0;
+                    StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, strDesktop) != 0;
     if (pDesktop)
         pDesktop->Release();
     if (pidl)
         pMalloc->Free(pidl);
     pMalloc->Release();
     if (ok)
-        strPath = CString(szPath) + "\\ScreenShot.BMP";
+        strPath = strDesktop + "\\ScreenShot.BMP";
     return ok;
 }
+
+namespace {
+
+CString SystemFolderPaint()
+{
+    WCHAR szWinDir[MAX_PATH];
+    const UINT n = ::GetWindowsDirectoryW(szWinDir, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? CString(szWinDir) + "\\system32\\mspaint.exe" : CString();
+}
+
+// Windows 11 installs Paint as an app, started through an alias in this
+// per-user folder (one of the user's PATH).
+CString AppAliasPaint()
+{
+    WCHAR szLocal[MAX_PATH];
+    return SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, szLocal))
+               ? CString(szLocal) + "\\Microsoft\\WindowsApps\\mspaint.exe"
+               : CString();
+}
+
+// The program that App Paths registers under hRoot: its default value,
+// environment strings expanded, surrounding quotes dropped.
+CString RegisteredPaint(HKEY hRoot)
+{
+    const WCHAR szKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\mspaint.exe";
+    std::wstring value;
+    DWORD cb = 0;
+    LSTATUS status = ::RegGetValueW(hRoot, szKey, nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &cb);
+    // The value may change between the calls; a few tries, then none.
+    for (int tries = 0; status == ERROR_SUCCESS && tries < 3; ++tries) {
+        value.assign(cb / sizeof(WCHAR) + 1, L'\0');
+        cb = static_cast<DWORD>(value.size() * sizeof(WCHAR));
+        status = ::RegGetValueW(hRoot, szKey, nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &cb);
+        if (status == ERROR_SUCCESS) {
+            value.resize(std::wcslen(value.c_str()));
+            if (!value.empty() && value.front() == L'"')
+                value = value.substr(1, value.find(L'"', 1) - 1);
+            return CString(value.c_str());
+        }
+        if (status == ERROR_MORE_DATA)
+            status = ERROR_SUCCESS;
+    }
+    return CString();
+}
+
+std::vector<CString> EditorCandidates()
+{
+    std::vector<CString> candidates;
+    for (CString strApp : {SystemFolderPaint(), AppAliasPaint(), RegisteredPaint(HKEY_CURRENT_USER),
+                           RegisteredPaint(HKEY_LOCAL_MACHINE)})
+        if (!strApp.IsEmpty())
+            candidates.push_back(strApp);
+    return candidates;
+}
+
+// Clicks and keys given to the program's windows while the editor ran were
+// given to a program that could not answer: they are dropped, not replayed
+// as a new frame once the wait ends. Paints and other messages stay.
+void DropQueuedInput()
+{
+    const std::pair<UINT, UINT> kInput[] = {
+        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
+    MSG msg;
+    for (const auto& [first, last] : kInput)
+        while (::PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
+        }
+}
+
+}  // namespace
 
 void LaunchEditorAndWait(const CString& strPath)
 {
     PROCESS_INFORMATION pi{};
-    STARTUPINFOA si{};
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNORMAL;
 
-    char szWinDir[MAX_PATH];
-    const UINT n = ::GetWindowsDirectoryA(szWinDir, MAX_PATH);
+    const CString strCommand = CString(" \"") + strPath + "\"";
     BOOL created = FALSE;
-    if (n > 0 && n < MAX_PATH) {
-        CString strCommand = CString(" \"") + strPath + "\"";
-        const CString strApp = CString(szWinDir) + "\\system32\\mspaint.exe";
-        // CreateProcessA may write into the command line.
-        std::string command(static_cast<LPCTSTR>(strCommand));
-        created = ::CreateProcessA(strApp, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    for (const CString& strApp : EditorCandidates()) {
+        // CreateProcessW may write into the command line.
+        std::wstring command(strCommand);
+        created = ::CreateProcessW(strApp, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+        if (created)
+            break;
     }
     if (!created) {
         AfxMessageBox(IDS_CANNOT_START_EDITOR, MB_OK | MB_ICONEXCLAMATION);
@@ -85,4 +158,5 @@ void LaunchEditorAndWait(const CString& strPath)
     ::CloseHandle(pi.hThread);
     ::WaitForSingleObject(pi.hProcess, INFINITE);
     ::CloseHandle(pi.hProcess);
+    DropQueuedInput();
 }

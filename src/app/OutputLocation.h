@@ -1,4 +1,6 @@
-// Where a capture goes, and the hand-off to the image editor.
+// Where a capture goes, and the hand-off to the image editor. Paths are
+// UTF-16 from the shell to the disk and the editor, so that a Desktop folder
+// named outside the system's code page is used as it is.
 #pragma once
 
 #include <shlobj.h>
@@ -9,9 +11,10 @@
 // say (nothing is then shown).
 bool GetCaptureFilePath(HWND hOwner, CString& strPath);
 
-// The display name of pidl in pFolder as a narrow path of at most MAX_PATH
-// bytes; 0 when it cannot be had or does not fit.
-int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, LPSTR pszPath);
+// The display name of pidl in pFolder as a path, whole whatever its length;
+// 0 when it cannot be had.
+int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, CString& strPath);
 
-// Starts the system's image editor on the file and waits until it ends.
+// Starts the system's image editor on the file and waits until it ends;
+// input given to the program's windows meanwhile is dropped.
 void LaunchEditorAndWait(const CString& strPath);

@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CVistrelDlg, CDialog)
     ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_CAPTURE, OnBnClickedCapture)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_FRAMING_CANCELLED, OnFramingCancelled)
 END_MESSAGE_MAP()
 
 void CVistrelDlg::DoDataExchange(CDataExchange* pDX)

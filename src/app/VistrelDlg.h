@@ -34,6 +34,7 @@ private:
     bool m_bInPress = false;  // a press is being handled
     void OpenFrame();
     void CaptureFrame();
+    LRESULT OnFramingCancelled(WPARAM wParam, LPARAM lParam);
 };
 
 class CAboutDlg : public CDialog {

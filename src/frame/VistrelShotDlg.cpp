@@ -27,6 +27,13 @@ BOOL CVistrelShotDlg::OnInitDialog()
     return TRUE;
 }
 
+void CVistrelShotDlg::OnOK() { OnCancel(); }
+
+void CVistrelShotDlg::OnCancel()
+{
+    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_CANCELLED, 0, 0);
+}
+
 void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
 {
     Default();

@@ -5,10 +5,8 @@
 
 std::wstring CFileException::GetErrorMessage() const
 {
-    // The file name is in the system's code page, the text is UTF-16: each
-    // part is converted on its own.
     const UINT nID = m_cause == diskFull ? AFX_IDP_FAILED_DISK_FULL : AFX_IDP_FAILED_IO_ERROR_WRITE;
-    return AfxFormatString1(AfxLoadStringW(nID), AfxAnsiToWide(m_strFileName));
+    return AfxFormatString1(AfxLoadStringW(nID), static_cast<LPCTSTR>(m_strFileName));
 }
 
 std::wstring CResourceException::GetErrorMessage() const { return AfxLoadStringW(AFX_IDS_RESOURCE_EXCEPTION); }

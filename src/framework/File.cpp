@@ -8,7 +8,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags)
 {
     Close();
     const DWORD disposition = (nOpenFlags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING;
-    m_hFile = ::CreateFileA(lpszFileName, GENERIC_WRITE, 0 /* no sharing */, nullptr,
+    m_hFile = ::CreateFileW(lpszFileName, GENERIC_WRITE, 0 /* no sharing */, nullptr,
                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE)
         return FALSE;

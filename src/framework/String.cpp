@@ -12,16 +12,19 @@ std::wstring AfxLoadStringW(UINT nID)
     return n > 0 && p ? std::wstring(p, static_cast<size_t>(n)) : std::wstring();
 }
 
-std::wstring AfxAnsiToWide(LPCTSTR psz)
+#ifdef UNICODE
+CString::CString(const char* psz)
 {
+    if (!psz)
+        return;
     const int n = ::MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
     if (n <= 1)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, psz, -1, wide.data(), n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return wide;
+        return;
+    m_str.resize(static_cast<size_t>(n));
+    ::MultiByteToWideChar(CP_ACP, 0, psz, -1, m_str.data(), n);
+    m_str.resize(static_cast<size_t>(n - 1));
 }
+#endif
 
 std::wstring AfxFormatString1(const std::wstring& text, const std::wstring& arg)
 {

@@ -9,6 +9,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <tchar.h>
 #else
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,9 @@ typedef void* HANDLE;
 typedef struct HWND__* HWND;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
+typedef char TCHAR;
 typedef const char* LPCTSTR;
+#define _T(x) x
 
 #ifndef TRUE
 #define TRUE 1

@@ -39,19 +39,38 @@ enum class Outcome { Written, CannotOpen, ConversionFailed, LibraryFailed };
 
 constexpr size_t kStreamBuffer = 64 * 1024;
 
+// The file system's own names: UTF-16 on Windows, bytes elsewhere.
+FILE* OpenForWriting(LPCTSTR pszPath)
+{
+#ifdef UNICODE
+    return ::_wfopen(pszPath, L"wb");
+#else
+    return std::fopen(pszPath, "wb");
+#endif
+}
+
+void RemoveFile(LPCTSTR pszPath)
+{
+#ifdef UNICODE
+    ::_wremove(pszPath);
+#else
+    std::remove(pszPath);
+#endif
+}
+
 // All library work, from creating the compression object to finishing the
 // stream. The recovery point is armed before the object is created, since
 // creating it can already fail fatally. No C++ object lives in this frame, so
 // the jump back from ErrorExit skips no destructor; the stream goes back to
 // the caller through *pFile, which outlives the jump.
-Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const char* pszPath, FILE** pFile,
+Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, LPCTSTR pszPath, FILE** pFile,
                  const BITMAPINFOHEADER* pbi, int nQuality, CString* pstrError)
 {
     if (setjmp(err->recovery))
         return Outcome::LibraryFailed;
 
     jpeg_create_compress(cinfo);
-    *pFile = std::fopen(pszPath, "wb");
+    *pFile = OpenForWriting(pszPath);
     if (!*pFile) {
         jpeg_destroy_compress(cinfo);
         return Outcome::CannotOpen;
@@ -124,7 +143,7 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
         // remove it (a regular file only, never a device), and report the
         // library's own message.
         if (regularFile)
-            std::remove(strFileName);
+            RemoveFile(strFileName);
         *pstrError = err.message;
         return 0;
     }

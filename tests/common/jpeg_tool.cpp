@@ -27,7 +27,11 @@ int main(int argc, char** argv)
     CString err("earlier");
     const int ok = shot.SaveAsJPEG(Header(dib), 100, argv[1], &err);
     if (!ok || !err.IsEmpty()) {
+#ifdef UNICODE
+        std::fprintf(stderr, "SaveAsJPEG: %d '%ls'\n", ok, static_cast<LPCTSTR>(err));
+#else
         std::fprintf(stderr, "SaveAsJPEG: %d '%s'\n", ok, static_cast<LPCTSTR>(err));
+#endif
         return 1;
     }
     return 0;

@@ -32,15 +32,21 @@ log = os.path.join(work, "editor.log")
 os.environ["VISTREL_EDITOR_LOG"] = t.unix_to_wine(log)
 
 
-def use_prefix():
+def unix_path(windows_path):
+    """Where a path on the prefix's drive C: lies."""
+    drive, rest = windows_path.split(":", 1)
+    t.check(drive.upper() == "C", "%r is not on drive C:" % windows_path)
+    return os.path.join(os.environ["WINEPREFIX"], "drive_c", *rest.strip("\\").split("\\"))
+
+
+def use_prefix(seen):
     """The capture's and the editor's places in the prefix the scenario runs
-    in (the test session's, or a desktop's own)."""
-    global shot_path, paint
-    prefix = os.environ["WINEPREFIX"]
-    users = os.path.join(prefix, "drive_c", "users")
-    desktop = [os.path.join(users, u, "Desktop") for u in os.listdir(users) if u != "Public"][0]
-    shot_path = os.path.join(desktop, "ScreenShot.BMP")
-    paint = os.path.join(prefix, "drive_c", "windows", "system32", "mspaint.exe")
+    in (the test session's, or a desktop's own), the Desktop folder as
+    Windows reports it."""
+    global shot_path, paint, desktop_dir
+    desktop_dir = seen["desktopdir"]
+    shot_path = unix_path(desktop_dir + "\\ScreenShot.BMP")
+    paint = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32", "mspaint.exe")
 
 CANNOT_START = "ペイントブラシを起動することが出来ません。"
 NOT_SAVED = "画像を保存できませんでした。"
@@ -110,7 +116,10 @@ def in_corner(tool):
 
 
 def editor_starts():
-    return open(log, "rb").read().decode("cp932").splitlines() if os.path.exists(log) else []
+    """Each start of the editor: its command line, and which copy of it ran."""
+    if not os.path.exists(log):
+        return []
+    return [tuple(line.split("\t")) for line in open(log, encoding="utf-8").read().splitlines()]
 
 
 def take_box(caption="Vistrel", *options):
@@ -123,8 +132,8 @@ def take_box(caption="Vistrel", *options):
 
 def system():
     """What a Windows program sees of the system, as a dict."""
-    r = t.wine([win_probe, "system"], capture_output=True, text=True)
-    return dict(line.split("=", 1) for line in r.stdout.split())
+    r = t.wine([win_probe, "system"], capture_output=True)
+    return dict(line.split("=", 1) for line in r.stdout.decode("utf-8").splitlines())
 
 
 def close_editor():
@@ -203,18 +212,20 @@ def scenario_capture():
 
         press(tool)
         wait_for("the editor", editor_starts)
-        line = editor_starts()[0]
-        t.check(line.startswith('[ "') and line.endswith('\\ScreenShot.BMP"]'), "editor command line %r" % line)
+        line = editor_starts()[0][0]
+        t.check(line == '[ "%s\\ScreenShot.BMP"]' % desktop_dir, "editor command line %r" % line)
         check_capture(fx, fy, fw, fh)
         t.check(in_corner(tool), "tool window not back in the corner")
 
-        # While the editor runs the tool window takes nothing; the press
-        # waits in its queue and opens the frame once the editor has ended.
+        # A press made while the editor runs is neither taken then nor
+        # replayed once it has ended.
         wait_for("the editor window", lambda: visible("^Editor"))
         press(tool)
         time.sleep(1)
         t.check(frame_window(tool) is None, "the tool window responded while the editor ran")
         close_editor()
+        nothing_replayed(tool)
+        press(tool)
         wait_for("the frame again", lambda: frame_window(tool))
 
         # The close box ends the program, also while framing.
@@ -223,9 +234,20 @@ def scenario_capture():
         wait_for_end(app, "its close box while framing")
 
 
+def nothing_replayed(tool):
+    """No frame opens and no editor starts of its own, once the editor has
+    ended; the tool window sits idle in its corner."""
+    starts = len(editor_starts())
+    time.sleep(1.5)
+    t.check(frame_window(tool) is None, "a press made during the wait opened a frame after it")
+    t.check(len(editor_starts()) == starts, "a press made during the wait captured after it")
+    t.check(in_corner(tool), "the tool window left its corner after the wait")
+
+
 def scenario_default_area():
     """Two presses without moving capture the centred area and replace the
-    file there; Escape in the tool window ends the program while framing."""
+    file there; two presses while the editor runs are dropped; Escape in
+    the tool window ends the program while framing."""
     Image.new("RGB", (10, 10), (255, 0, 0)).save(shot_path, "BMP")
     with vistrel() as (app, tool):
         press(tool)
@@ -234,7 +256,12 @@ def scenario_default_area():
         press(tool)
         wait_for("the editor", editor_starts)
         check_capture(fx, fy, fw, fh)
+        wait_for("the editor window", lambda: visible("^Editor"))
+        press(tool)
+        time.sleep(0.3)
+        press(tool)
         close_editor()
+        nothing_replayed(tool)
 
         press(tool)
         wait_for("the frame again", lambda: frame_window(tool))
@@ -360,6 +387,8 @@ def capture_at(tool, place=None, composited=False, docking=None):
     if place:
         drag_frame_to(tool, frame, *place)
     fx, fy, fw, fh = geometry(frame)
+    # The press goes where the tool window is once it has followed the frame.
+    wait_for("docking", lambda: (lambda x, y, w, h: y == fy and (x + w == fx or x == fx + fw))(*geometry(tool)))
     if docking:
         docking(tool, (fx, fy, fw, fh))
     if composited:
@@ -457,6 +486,93 @@ def scenario_about():
         t.check(texts == ABOUT, "About box reads %r" % texts)
 
 
+def scenario_named_desktop():
+    """A capture into a Desktop folder that the system's code page cannot
+    name: the file is exact and in that folder, no other folder gets one,
+    and the editor's command line names the real path."""
+    with vistrel() as (app, tool):
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+        press(tool)
+        wait_for("the editor", editor_starts)
+        line = editor_starts()[0][0]
+        t.check(line == '[ "%s\\ScreenShot.BMP"]' % desktop_dir, "editor command line %r" % line)
+        check_capture(fx, fy, fw, fh)
+        close_editor()
+    for folder in folders[1:]:
+        t.check(os.listdir(unix_path(folder)) == [], "a capture went to %s" % folder)
+
+
+def reg(*args):
+    r = t.wine(["reg"] + list(args), capture_output=True)
+    t.check(r.returncode == 0, "reg %s: %s" % (args, r.stdout + r.stderr))
+
+
+APP_PATHS = "\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\mspaint.exe"
+
+
+def scenario_paint_places():
+    """Paint where Windows 11 and others keep it: with none in the system
+    folder, the per-user alias folder, then the App Paths registration
+    (per user before per machine, quoted and with environment strings), and
+    the message box only when there is none at all."""
+    os.remove(paint)
+    alias = unix_path(in_profile("AppData", "Local", "Microsoft", "WindowsApps", "mspaint.exe"))
+    machine = "C:\\Program Files\\Paint 11\\PaintApp.exe"
+    user = in_profile("Tools", "ペイント.exe")
+    for place in (alias, unix_path(machine), unix_path(user)):
+        os.makedirs(os.path.dirname(place), exist_ok=True)
+        shutil.copy(editor_exe, place)
+    os.remove(alias)
+    places = [
+        (lambda: shutil.copy(editor_exe, alias), alias),
+        (lambda: (os.remove(alias), reg("add", "HKLM" + APP_PATHS, "/ve", "/t", "REG_EXPAND_SZ", "/d",
+                                        '"%ProgramFiles%\\Paint 11\\PaintApp.exe"', "/f")), unix_path(machine)),
+        (lambda: reg("add", "HKCU" + APP_PATHS, "/ve", "/d", user, "/f"), unix_path(user)),
+    ]
+    with vistrel() as (app, tool):
+        for make, where in places:
+            make()
+            press(tool)
+            fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+            press(tool)
+            wait_for("the editor", lambda: visible("^Editor"))
+            started = unix_path(editor_starts()[-1][1])
+            t.check(os.path.samefile(started, where), "the editor started from %s, expected %s" % (started, where))
+            check_capture(fx, fy, fw, fh)
+            close_editor()
+        reg("delete", "HKCU" + APP_PATHS, "/f")
+        reg("delete", "HKLM" + APP_PATHS, "/f")
+        press(tool)
+        wait_for("the frame", lambda: frame_window(tool))
+        press(tool)
+        text = take_box()
+        t.check(text == CANNOT_START, "message %r" % text)
+
+
+def scenario_escape_frame():
+    """Escape, and Enter, in the frame end the framing: the frame goes, the
+    tool window returns to its corner, and the next press opens a new
+    centred frame."""
+    with vistrel() as (app, tool):
+        for key in ("Escape", "Return"):
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            t.check((fx, fy) == centred(fw, fh), "frame at %s, size %sx%s" % ((fx, fy), fw, fh))
+            drag_frame_to(tool, frame, 100, 120)
+            xdo("windowfocus", frame)
+            xdo("key", key)
+            wait_for("the frame to go on " + key, lambda: not visible_id(frame))
+            wait_for("the tool window in its corner", lambda: in_corner(tool))
+            t.check(frame_window(tool) is None, "a frame is still docked")
+        t.check(editor_starts() == [], "the editor was started")
+
+
+def visible_id(wid):
+    return wid in xdo("search", "--onlyvisible", "--maxdepth", "1", "--name", "")
+
+
 def centred(fw, fh):
     """Where the first press puts a frame of fw x fh: the primary's middle."""
     left, top, right, bottom = primary
@@ -465,6 +581,22 @@ def centred(fw, fh):
 
 def log_pixels(dpi):
     return {"Control Panel\\Desktop": {"LogPixels": dpi}}
+
+
+USER = [u for u in os.listdir(os.path.join(os.environ["WINEPREFIX"], "drive_c", "users")) if u != "Public"][0]
+
+
+def in_profile(*names):
+    return "C:\\users\\%s\\%s" % (USER, "\\".join(names))
+
+
+def desktop_at(folder):
+    """The Desktop folder moved, as a user or a policy moves it."""
+    return {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders": {"Desktop": folder}}
+
+
+JAPANESE_DESKTOP = in_profile("デスクトップ")
+ACCENTED_DESKTOP = in_profile("Zoë Desktop")
 
 
 # Scenarios that need a desktop of their own: the scenario they run, the
@@ -477,10 +609,18 @@ DESKTOPS = {
     "monitors": ("monitors", dict(screen="3584x1600x24", monitors=[
         ("L", "1280x800+0+800"), ("*P", "1280x800+1280+800"), ("T", "1280x800+1280+0"), ("R", "1024x600+2560+800")]),
         {"monitors": "4", "virtual": "-1280,-800,3584,1600", "desktop": "0,0,1280,800"}),
+    # Desktop folders that the system's code page cannot name: code page
+    # 1252 has no kana, 932 no e with diaeresis, and its best fit for it
+    # names another folder that exists.
+    "desktop_japanese": ("named_desktop", dict(registry=desktop_at(JAPANESE_DESKTOP)),
+                         {"desktopdir": JAPANESE_DESKTOP}, [JAPANESE_DESKTOP]),
+    "desktop_beyond_code_page": ("named_desktop", dict(registry=desktop_at(ACCENTED_DESKTOP)),
+                                 {"desktopdir": ACCENTED_DESKTOP}, [ACCENTED_DESKTOP, in_profile("Zoe Desktop")]),
+    "paint_places": ("paint_places", dict(), {}),
 }
 
 name = scenario.removesuffix("_en")
-run, settings, expected = DESKTOPS.get(name, (name, None, {}))
+run, settings, expected, folders = (DESKTOPS.get(name, (name, None, {})) + ([],))[:4]
 screen = tuple(int(v) for v in settings.get("screen", "%dx%d" % (t.SCREEN_W, t.SCREEN_H)).split("x")[:2]) \
     if settings else (t.SCREEN_W, t.SCREEN_H)
 # The primary monitor in the X screen's coordinates, where Windows has 0, 0:
@@ -493,12 +633,14 @@ for monitor, geometry_text in (settings or {}).get("monitors", []):
 pattern_path = os.path.join(work, "pattern.png")
 pattern = t.make_pattern(pattern_path, *screen)
 with t.desktop(**settings) if settings is not None else contextlib.nullcontext():
-    use_prefix()
+    for folder in folders:
+        os.makedirs(unix_path(folder))
     # The set-up itself: the system code page the scenario asked for, and
     # what Windows reports of the desktop.
     seen = system()
     expected = dict(expected, acp="1252" if english else "932")
     t.check(all(seen.get(k) == v for k, v in expected.items()), "the system reports %s, expected %s" % (seen, expected))
+    use_prefix(seen)
     with t.picture_on_screen(pattern, pattern_path):
         globals()["scenario_" + run]()
 shutil.rmtree(work, ignore_errors=True)

@@ -2,11 +2,13 @@
 // be sure of their set-up. Commands:
 //   load NAME   loads the library NAME as a program does by default
 //               (LoadLibraryA) and prints "loaded" or "not loaded"
-//   system      prints the system's code page, its DPI, the monitors and
-//               the virtual screen, as key=value lines
+//   system      prints the system's code page, its DPI, the monitors, the
+//               virtual screen and the Desktop folder, as key=value lines
+//               (the folder in UTF-8)
 //   windows     prints each visible top-level window: its window rectangle
 //               (left, top, right, bottom) and its caption in UTF-8
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
         RECT d;
         ::GetWindowRect(::GetDesktopWindow(), &d);
         std::printf("desktop=%ld,%ld,%ld,%ld\n", d.left, d.top, d.right, d.bottom);
+        wchar_t* folder = nullptr;  // of any length
+        if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &folder)))
+            std::printf("desktopdir=%s\n", Utf8(folder).c_str());
+        ::CoTaskMemFree(folder);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "windows") == 0) {

@@ -148,7 +148,7 @@ TEST_F(GrabCallsTest, FailedConversionLeavesTheFileAndReturnsFalse)
 
     g_rec.failAlloc = 1;
     shot_.m_rcCapture = {0, 0, 20, 20};
-    EXPECT_FALSE(shot_.CaptureToFile(path, FALSE));
+    EXPECT_FALSE(shot_.CaptureToFile(CString(path), FALSE));
     f = std::fopen(path, "rb");
     char buf[8] = {};
     std::fread(buf, 1, sizeof buf - 1, f);
@@ -165,7 +165,7 @@ TEST_F(GrabCallsTest, PaletteDisplayConvertsWithTheSystemPalette)
     ::GetTempPathA(MAX_PATH, path);
     std::strcat(path, "vistrel-pal.bmp");
     shot_.m_rcCapture = {0, 0, 8, 8};
-    EXPECT_TRUE(shot_.CaptureToFile(path, FALSE));
+    EXPECT_TRUE(shot_.CaptureToFile(CString(path), FALSE));
     ASSERT_EQ(g_rec.selected.size(), 2u);
     EXPECT_NE(g_rec.selected[0], static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
     ExpectPaletteRestored();
@@ -173,3 +173,19 @@ TEST_F(GrabCallsTest, PaletteDisplayConvertsWithTheSystemPalette)
 }
 
 }  // namespace
+
+// Both writers take the file's name as the system gives it, in UTF-16: a
+// name outside the system's code page is written as it is.
+TEST_F(GrabCallsTest, WritesUnderANameOutsideTheCodePage)
+{
+    wchar_t dir[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, dir);
+    for (const BOOL jpeg : {FALSE, TRUE}) {
+        const std::wstring path = std::wstring(dir) + (jpeg ? L"Zoë-한국-写真.jpg" : L"Zoë-한국-写真.bmp");
+        shot_.m_rcCapture = {0, 0, 16, 16};
+        EXPECT_TRUE(shot_.CaptureToFile(CString(path.c_str()), jpeg));
+        EXPECT_TRUE(shot_.m_bFileWritten) << jpeg;
+        EXPECT_NE(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << jpeg;
+        ::DeleteFileW(path.c_str());
+    }
+}

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     shot.m_rcCapture = {std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4])};
     const BOOL jpeg = argc > 6 && std::strcmp(argv[6], "jpeg") == 0;
     try {
-        return shot.CaptureToFile(argv[5], jpeg) ? 0 : 1;
+        return shot.CaptureToFile(CString(argv[5]), jpeg) ? 0 : 1;
     } catch (const CException& e) {
         std::fprintf(stderr, "a class-library exception left CaptureToFile\n");
         return 2;

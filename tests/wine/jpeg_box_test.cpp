@@ -50,7 +50,7 @@ TEST(JpegBox, FatalLibraryErrorShowsTheLibrarysMessage)
         EXPECT_EQ(seen.caption, "JPEG Error");
         EXPECT_NE(seen.text.find(c.message), std::string::npos) << seen.text;
         EXPECT_FALSE(seen.icon);
-        EXPECT_EQ(std::string(err), seen.text);
+        EXPECT_EQ(Utf8(static_cast<LPCTSTR>(err)), seen.text);
         EXPECT_EQ(::GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
     }
 }

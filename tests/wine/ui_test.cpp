@@ -15,6 +15,7 @@
 #include "ImportPatch.h"
 #include "ProcessCounts.h"
 #include "UiDriver.h"
+#include "app/OutputLocation.h"
 #include "app/VistrelDlg.h"
 #include "app/WindowSetup.h"
 #include "frame/VistrelShotDlg.h"
@@ -101,9 +102,9 @@ std::string IconPixels(HICON icon)
 
 // Whether a box's icon is the system's icon id (the box may hold its own
 // copy of it, so the handles need not be equal).
-bool IsSystemIcon(HICON icon, LPCSTR id)
+bool IsSystemIcon(HICON icon, LPCWSTR id)
 {
-    return icon && IconPixels(icon) == IconPixels(::LoadIconA(nullptr, id));
+    return icon && IconPixels(icon) == IconPixels(::LoadIconW(nullptr, id));
 }
 
 TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
@@ -431,14 +432,40 @@ TEST(Capture, AHiddenFrameStillGivesTheAreaWhereItStood)
         HWND frame = FrameWindow();
         ASSERT_TRUE(frame);
         ::SetWindowPos(frame, nullptr, 200, 100, 233, 177, SWP_NOZORDER);
-        ::SendMessageA(frame, WM_COMMAND, IDCANCEL, 0);  // hides it, as Escape in the frame does
-        ASSERT_FALSE(::IsWindowVisible(frame));
+        ::ShowWindow(frame, SW_HIDE);
         Press(tool);
         EXPECT_EQ(editor.Starts(), 1);
         EXPECT_EQ(CaptureSize(), std::make_pair(LONG{233}, LONG{177}));
         EXPECT_FALSE(::IsWindow(frame));
         Press(tool);  // idle: a new frame
         EXPECT_TRUE(FrameWindow());
+    });
+}
+
+// OK and Cancel in the frame (Enter, Escape, Alt+F4) end the framing rather
+// than hide a frame that the next press would still capture.
+TEST(Capture, OkOrCancelInTheFrameEndsTheFraming)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT corner = WindowRect(tool);
+        for (const WPARAM command : {IDCANCEL, IDOK}) {
+            Press(tool);
+            HWND frame = FrameWindow();
+            ASSERT_TRUE(frame);
+            ::SendMessageA(frame, WM_COMMAND, command, 0);
+            EXPECT_TRUE(WaitFor([frame] { return !::IsWindow(frame); })) << command;
+            EXPECT_TRUE(WaitFor([&] {
+                const RECT now = WindowRect(tool);
+                return ::EqualRect(&corner, &now) != FALSE;
+            })) << command;
+            Press(tool);  // idle: a new frame, no capture
+            EXPECT_TRUE(FrameWindow());
+            Press(tool);
+        }
+        EXPECT_EQ(editor.Starts(), 2);
     });
 }
 
@@ -464,6 +491,62 @@ TEST(Capture, APictureThatIsNotSavedIsReportedAndNoEditorStarts)
         EXPECT_TRUE(FrameWindow());
     });
     calls.GlobalAlloc = realAlloc;
+}
+
+// A shell folder that names every item with the record it is given.
+class NamingFolder : public IShellFolder {
+public:
+    explicit NamingFolder(STRRET name) : m_name(name) {}
+    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF, STRRET* pName) override
+    {
+        *pName = m_name;
+        if (m_name.uType == STRRET_WSTR) {  // the caller's to free
+            const size_t bytes = (std::wcslen(m_name.pOleStr) + 1) * sizeof(WCHAR);
+            pName->pOleStr = static_cast<LPWSTR>(::CoTaskMemAlloc(bytes));
+            std::memcpy(pName->pOleStr, m_name.pOleStr, bytes);
+        }
+        return S_OK;
+    }
+    STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP ParseDisplayName(HWND, IBindCtx*, LPWSTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
+    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override { return E_NOTIMPL; }
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override { return E_NOTIMPL; }
+    STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override { return E_NOTIMPL; }
+    STDMETHODIMP CreateViewObject(HWND, REFIID, void**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID, UINT*, void**) override { return E_NOTIMPL; }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override { return E_NOTIMPL; }
+
+private:
+    STRRET m_name;
+};
+
+// The path comes whole in any length and letter, never cut to MAX_PATH or
+// narrowed to the code page; a narrow one is read no further than its
+// record's MAX_PATH bytes.
+TEST(OutputLocation, DisplayNamesBecomeWholePaths)
+{
+    const std::wstring longName = L"C:\\users\\Zoë\\" + std::wstring(300, L'長') + L"\\Desktop";
+    STRRET wide{STRRET_WSTR, {}};
+    wide.pOleStr = const_cast<LPWSTR>(longName.c_str());
+    STRRET narrow{STRRET_CSTR, {}};
+    std::strcpy(narrow.cStr, "C:\\Desktop");
+    STRRET unterminated{STRRET_CSTR, {}};
+    std::memset(unterminated.cStr, 'a', sizeof unterminated.cStr);
+    const struct { STRRET name; int result; std::wstring path; } cases[] = {
+        {wide, 1, longName},
+        {narrow, 1, L"C:\\Desktop"},
+        {unterminated, 0, L"unchanged"},
+    };
+    for (const auto& c : cases) {
+        NamingFolder folder(c.name);
+        CString path(L"unchanged");
+        EXPECT_EQ(StrRetToPath(&folder, nullptr, SHGDN_FORPARSING, path), c.result);
+        EXPECT_TRUE(path == c.path.c_str()) << Utf8(static_cast<LPCTSTR>(path));
+    }
 }
 
 // A tool window whose button throws each of the class library's exceptions.
@@ -494,7 +577,7 @@ TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
     RunToolWindow<CThrowingDlg>(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        const struct { const char* text; LPCSTR icon; } expected[] = {
+        const struct { const char* text; LPCWSTR icon; } expected[] = {
             {"Z:\\full.bmp への書き込み中にディスクがいっぱいになりました。", IDI_HAND},
             {"Z:\\locked.bmp への書き込み中にエラーが発生しました。", IDI_HAND},
             {"リソースが不足しています。", IDI_HAND},

@@ -137,12 +137,18 @@ def copy_prefix(base, copy):
 def add_user_registry(prefix, keys):
     """Adds values to the prefix's user registry before its server starts:
     keys maps a key path to {name: value}, a value being an int (a DWORD) or
-    a str."""
-    with open(os.path.join(prefix, "user.reg"), "a", encoding="utf-8", newline="\n") as f:
+    a str, written in the registry file's own escapes (a backslash doubled,
+    a letter beyond ASCII as four hex digits)."""
+    def escaped(text):
+        return "".join("\\\\" if c == "\\" else '\\"' if c == '"' else c if ord(c) < 128 else "\\x%04x" % ord(c)
+                       for c in text)
+
+    with open(os.path.join(prefix, "user.reg"), "a", encoding="ascii", newline="\n") as f:
         for key, values in keys.items():
-            f.write("\n[%s] 0\n" % key.replace("\\", "\\\\"))
+            f.write("\n[%s] 0\n" % escaped(key))
             for name, value in values.items():
-                f.write('"%s"=%s\n' % (name, "dword:%08x" % value if isinstance(value, int) else '"%s"' % value))
+                f.write('"%s"=%s\n' % (escaped(name), "dword:%08x" % value if isinstance(value, int)
+                                       else '"%s"' % escaped(value)))
 
 
 @contextlib.contextmanager
