@@ -6,7 +6,12 @@ set_target_properties(jpeg_static PROPERTIES
     IMPORTED_LOCATION "${VISTREL_JPEG_PREFIX}/lib/libjpeg.a"
     INTERFACE_INCLUDE_DIRECTORIES "${VISTREL_JPEG_PREFIX}/include")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# Windows programs run under Wine in a test lane's display and prefix (the
+# test command starts the lanes and writes their settings to build/lanes).
+get_filename_component(VISTREL_BUILD_ROOT ${CMAKE_BINARY_DIR} DIRECTORY)
+set(VISTREL_LANES ${VISTREL_BUILD_ROOT}/lanes)
+set(VISTREL_LANE_ENV ${CMAKE_SOURCE_DIR}/tests/wine/lane-env)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VISTREL_LANE_ENV} --wine)
 add_compile_options(-Wall -Wextra -O2
     # Each function and datum in a section of its own, so that the linker
     # drops what nothing uses; no build path in the objects.

@@ -5,17 +5,32 @@
 : "${VISTREL_BUILD:?}"
 export WINEDEBUG=-all
 export WINEARCH=win64
-export WINEPREFIX="$VISTREL_BUILD/wineprefix"
 # No Mono or Gecko installer prompts in a fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # A Japanese system code page, so the program's narrow texts show as written.
 export LANG=ja_JP.UTF-8
-export WINE64=/usr/lib/wine/wine64
-[ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine)
-export WINESERVER=/usr/lib/wine/wineserver64
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 
 session_pids=()
+session_servers=()  # "server|prefix" of each Wine started
+
+# Which Wine the functions below start: wine8, Debian 12's own, or wine10,
+# Debian 13's in the root the set-up makes (see scripts/wine10/enter). Each
+# has a prefix of its own.
+use_wine() {
+  local here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  case $1 in
+    wine8)
+      WINE64=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64 WINEPREFIX="$VISTREL_BUILD/wineprefix"
+      [ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine)
+      [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver) ;;
+    wine10)
+      WINE64="$here/wine10/wine64" WINESERVER="$here/wine10/wineserver" WINEPREFIX="$VISTREL_BUILD/wineprefix-wine10" ;;
+    *) echo "wine-session: no Wine named $1" >&2; return 1 ;;
+  esac
+  export WINE64 WINESERVER WINEPREFIX
+}
+use_wine wine8
 
 # Starts Xvfb on the first free display number from 90; sets DISPLAY and
 # xvfb_pid. $1: screen geometry and depth, e.g. 1280x800x24.
@@ -67,6 +82,7 @@ start_server() {
   "$WINESERVER" -f -p </dev/null >>"$VISTREL_BUILD/wineserver.log" 2>&1 &
   server_pid=$!
   session_pids+=("$server_pid")
+  session_servers+=("$WINESERVER|$WINEPREFIX")
 }
 
 # Starts the persistent wineserver and Wine's helper processes outside any
@@ -125,11 +141,26 @@ install_editor() {
   cp "$1" "$dest"
 }
 
+# Starts a test lane: a display and a prefix of its own for the Wine named,
+# whose settings go to $VISTREL_BUILD/lanes/NAME.env for the tests run in it.
+start_lane() {
+  use_wine "$1"
+  start_xvfb 1280x800x24
+  start_wine
+  mkdir -p "$VISTREL_BUILD/lanes"
+  local var
+  for var in DISPLAY WINEPREFIX WINE64 WINESERVER; do printf 'export %s=%q\n' "$var" "${!var}"; done \
+    > "$VISTREL_BUILD/lanes/$1.env"
+}
+
 stop_session() {
-  local pid i
-  # Wine's helper processes of our prefix outlive a stopped server; the
+  local pid i entry
+  # Wine's helper processes of our prefixes outlive a stopped server; each
   # server itself ends them (and only them) first.
-  [ -n "${server_pid:-}" ] && kill -0 "$server_pid" 2>/dev/null && "$WINESERVER" -k 2>/dev/null || true
+  for entry in "${session_servers[@]}"; do
+    WINEPREFIX=${entry#*|} "${entry%%|*}" -k 2>/dev/null || true
+  done
+  session_servers=()
   for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
     pid=${session_pids[$i]}
     kill "$pid" 2>/dev/null || continue

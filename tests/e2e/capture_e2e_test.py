@@ -141,12 +141,28 @@ def close_editor():
     xdo("windowfocus", ed)
     xdo("key", "Escape")
     wait_for("the editor to close", lambda: not visible("^Editor"))
+    # The program's wait ends with the editor's process, a moment after its
+    # window, and drops what input came meanwhile: the next press waits.
+    time.sleep(0.3)
+
+
+# VISTREL_E2E_TALLY names a file that gets a line per checked capture,
+# "clean" or "dirty", instead of a failure on the first dirty one: the
+# budget's benchmark counts with it.
+TALLY = os.environ.get("VISTREL_E2E_TALLY")
 
 
 def check_capture(x, y, w, h):
     img = t.read_bmp(shot_path)
     worst, first = t.compare(img, pattern.crop((x, y, x + w, y + h)))
-    t.check(first is None, "capture differs from the picture at %s (by %d)" % (first, worst))
+    if TALLY:
+        with open(TALLY, "a") as f:
+            f.write("clean\n" if first is None else "dirty\n")
+        return
+    if first is not None:
+        kept = os.path.join(work, "capture-at-%d-%d.png" % (x, y))
+        img.save(kept)
+        t.fail("capture differs from the picture at %s (by %d); kept as %s" % (first, worst, kept))
 
 
 def press_then_close(app, tool):
@@ -641,7 +657,9 @@ with t.desktop(**settings) if settings is not None else contextlib.nullcontext()
     expected = dict(expected, acp="1252" if english else "932")
     t.check(all(seen.get(k) == v for k, v in expected.items()), "the system reports %s, expected %s" % (seen, expected))
     use_prefix(seen)
-    with t.picture_on_screen(pattern, pattern_path):
+    # With no compositor to hold its image, the picture under the corner
+    # must repaint itself once the program's windows uncover it.
+    with t.picture_on_screen(pattern, pattern_path, repaints=(run == "corner")):
         globals()["scenario_" + run]()
 shutil.rmtree(work, ignore_errors=True)
 print("capture_e2e %s: ok" % scenario)

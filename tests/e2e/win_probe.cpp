@@ -17,6 +17,14 @@
 
 int main(int argc, char** argv)
 {
+    // The system as it is, in physical pixels: a program that is not DPI
+    // aware is shown a scaled one.
+    using SetContextFn = BOOL(WINAPI*)(HANDLE);
+    if (auto pfn = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext"))))
+        pfn(reinterpret_cast<HANDLE>(-4) /* per monitor, version 2 */);
+    else
+        ::SetProcessDPIAware();
     if (argc == 3 && std::strcmp(argv[1], "load") == 0) {
         std::puts(::LoadLibraryA(argv[2]) ? "loaded" : "not loaded");
         return 0;

@@ -60,11 +60,17 @@ def screenshot():
 
 
 @contextlib.contextmanager
-def picture_on_screen(img, path, tolerance=0):
-    """Shows img full-screen in a borderless ImageMagick window."""
-    proc = subprocess.Popen(["/usr/bin/display", "-geometry", "+0+0", "-borderwidth", "0",
-                             "-immutable", "-title", "vistrel-picture", path],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+def picture_on_screen(img, path, tolerance=0, repaints=False):
+    """Shows img full-screen in a borderless ImageMagick window, whose
+    uncovered parts the X server restores at once; or, when repaints is
+    set, in a window that repaints them itself on their exposure, as
+    ordinary windows do (backdrop.py)."""
+    if repaints:
+        command = [sys.executable, os.path.join(os.path.dirname(__file__), "backdrop.py"), path, "vistrel-picture"]
+    else:
+        command = ["/usr/bin/display", "-geometry", "+0+0", "-borderwidth", "0", "-immutable", "-title",
+                   "vistrel-picture", path]
+    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
         points = [(5, 5), (img.width - 3, 7), (img.width // 2, img.height // 2),
