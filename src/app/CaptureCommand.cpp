@@ -52,7 +52,8 @@ void CVistrelDlg::OpenFrame()
     m_pShotDlg->ShowWindow(SW_SHOW);
 
     m_pShotDlg->GetWindowRect(&f);
-    MoveWindow(f.left - (t.right - t.left), f.top, t.right - t.left, t.bottom - t.top, TRUE);
+    const RECT docked = DockToLeftEdge(t, f);
+    MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
 }
 
 LRESULT CVistrelDlg::OnFramingCancelled(WPARAM, LPARAM)
@@ -73,8 +74,7 @@ namespace {
 // taken, and also when taking it throws. Its looks did not travel with it
 // off the screen, and the wait for the editor that follows leaves no time
 // to paint them: it is painted at once, border, caption and button, and
-// handed to the screen, which some systems (Wine among them) do only when
-// the thread next looks at its queue.
+// handed to the screen.
 struct BackInCorner {
     CWnd* pWnd;
     ~BackInCorner()
@@ -82,8 +82,7 @@ struct BackInCorner {
         PlaceBottomRight(pWnd);
         ::RedrawWindow(pWnd->m_hWnd, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        HandToScreen();
     }
 };
 }  // namespace
@@ -94,23 +93,26 @@ void CVistrelDlg::CaptureFrame()
     m_pShotDlg->GetWindowRect(&rcCapture);
     m_bFraming = false;
     // Nothing of ours may be in the picture, wherever the frame stood: both
-    // windows leave the screen before the frame goes. They are moved, not
-    // hidden, since a compositor fades a hidden or destroyed window out for
-    // a while, and the grab would read it.
+    // windows leave the screen first. They are moved, not hidden, since a
+    // compositor fades a hidden or destroyed window out where it stood for a
+    // while, and the grab would read it; for the same reason the frame is
+    // destroyed only once the screen shows it gone.
     MoveOffScreen(m_pShotDlg);
     MoveOffScreen(this);
+    HandToScreen();
     const auto left = std::chrono::steady_clock::now();
-    m_pShotDlg->DestroyWindow();
-    delete m_pShotDlg;
-    m_pShotDlg = nullptr;
 
     CString strPath;
     bool saved = false;
     {
         const BackInCorner corner{this};
-        if (!GetCaptureFilePath(m_hWnd, strPath))
-            return;
+        const bool havePath = GetCaptureFilePath(m_hWnd, strPath);
         WaitForScreenUpdate(left);
+        m_pShotDlg->DestroyWindow();
+        delete m_pShotDlg;
+        m_pShotDlg = nullptr;
+        if (!havePath)
+            return;
         CScreenShot shot;
         shot.m_rcCapture = rcCapture;
         saved = shot.CaptureToFile(strPath, FALSE) && shot.m_bFileWritten;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "imaging/ScreenPart.h"
 #include "res/resource.h"
 
 const char* g_pszLayeredModule = "user32.dll";
@@ -13,8 +14,10 @@ HMODULE LoadSystemLibrary(const char* pszName)
     if (HMODULE hModule = ::LoadLibraryExA(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
         return hModule;
     // Systems without the search flags (Windows 7 before its update
-    // KB2533623) refuse them as an invalid parameter; a full path to the
-    // system folder does the same there.
+    // KB2533623) refuse them as an invalid parameter. There the library is
+    // named by its path in the system folder, and the libraries it needs in
+    // turn are looked for in that folder first, not in the program's; only
+    // where the system folder lacks one does the usual search go on.
     if (::GetLastError() != ERROR_INVALID_PARAMETER)
         return nullptr;
     char szPath[MAX_PATH];
@@ -24,7 +27,7 @@ HMODULE LoadSystemLibrary(const char* pszName)
         return nullptr;
     szPath[n] = '\\';
     std::memcpy(szPath + n + 1, pszName, length + 1);
-    return ::LoadLibraryA(szPath);
+    return ::LoadLibraryExA(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
@@ -53,13 +56,25 @@ void PlaceBottomRight(CWnd* pWnd)
     pWnd->GetWindowRect(&r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     pWnd->MoveWindow(d.right - w, d.bottom - h, w, h, TRUE);
+    // Arriving from a monitor of another scale (off the screen, after a
+    // capture), the window is rescaled by the system on the way: placed
+    // again at its new size, so that its corner is the desktop's.
+    pWnd->GetWindowRect(&r);
+    if (r.right - r.left != w || r.bottom - r.top != h)
+        pWnd->MoveWindow(d.right - (r.right - r.left), d.bottom - (r.bottom - r.top), r.right - r.left,
+                         r.bottom - r.top, TRUE);
 }
 
 void MoveOffScreen(CWnd* pWnd)
 {
-    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    const int y = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    pWnd->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT screen = VirtualScreenRect();
+    pWnd->SetWindowPos(nullptr, screen.right, screen.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void HandToScreen()
+{
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 namespace {
@@ -96,8 +111,12 @@ void WaitForScreenUpdate(std::chrono::steady_clock::time_point since)
     using FlushFn = HRESULT(WINAPI*)();
     auto pfnEnabled = DwmFunction<EnabledFn>("DwmIsCompositionEnabled");
     auto pfnFlush = DwmFunction<FlushFn>("DwmFlush");
+    // DwmFlush returns at the next presentation of the desktop; a pass that
+    // was already being composed when the windows moved may show them still,
+    // the pass after it cannot. So two: the screen then shows them gone.
     BOOL composed = FALSE;
-    if (pfnEnabled && pfnFlush && SUCCEEDED(pfnEnabled(&composed)) && composed && SUCCEEDED(pfnFlush()))
+    if (pfnEnabled && pfnFlush && SUCCEEDED(pfnEnabled(&composed)) && composed && SUCCEEDED(pfnFlush()) &&
+        SUCCEEDED(pfnFlush()))
         return;
     // Without it, the windows beneath repaint, or a compositor of the window
     // system redraws, on their own time, and nothing tells when: they get a

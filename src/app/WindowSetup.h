@@ -18,6 +18,11 @@ void PlaceBottomRight(CWnd* pWnd);
 // every monitor, keeping its size, activation and place in the z-order.
 void MoveOffScreen(CWnd* pWnd);
 
+// Hands the program's window moves and drawing to the screen now: some
+// systems (Wine among them) pass them on only when the thread next looks at
+// its queue, which a wait or a grab does not do.
+void HandToScreen();
+
 // A composited desktop shows a window for a while after it is hidden or
 // destroyed, and the screen grab reads what it shows. The frame therefore
 // leaves without the closing animation, and the capture, whose windows have
@@ -27,7 +32,10 @@ void MoveOffScreen(CWnd* pWnd);
 // at run time.
 void DisableTransitions(CWnd* pWnd);
 void WaitForScreenUpdate(std::chrono::steady_clock::time_point since);
-constexpr std::chrono::milliseconds kScreenSettleTime{40};
+#ifndef VISTREL_SETTLE_MS  // set otherwise only by the budget's benchmark
+#define VISTREL_SETTLE_MS 40
+#endif
+constexpr std::chrono::milliseconds kScreenSettleTime{VISTREL_SETTLE_MS};
 
 // A system library, loaded from the system folder only: a library of the
 // same name planted beside the program, or in the current folder, is never

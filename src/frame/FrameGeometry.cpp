@@ -15,6 +15,12 @@ RECT DockToolWindow(const RECT& tool, const RECT& frame)
     return RECT{x, frame.top, x + w, frame.top + h};
 }
 
+RECT DockToLeftEdge(const RECT& tool, const RECT& frame)
+{
+    const LONG w = tool.right - tool.left;
+    return RECT{frame.left - w, frame.top, frame.left, frame.top + (tool.bottom - tool.top)};
+}
+
 FrameDrawing FrameDrawingFor(int w, int h)
 {
     const int cx = w / 2, cy = h / 2;

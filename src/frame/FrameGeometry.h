@@ -11,6 +11,12 @@
 // follows the frame's, unclamped.
 RECT DockToolWindow(const RECT& tool, const RECT& frame);
 
+// Where the first press puts the tool window beside the frame it has just
+// opened: against the frame's left edge, tops equal, even where that is off
+// the screen (a narrow desktop); the frame's own moves then apply the rule
+// above.
+RECT DockToLeftEdge(const RECT& tool, const RECT& frame);
+
 // Where a w x h frame goes on a desktop whose window rectangle ends at
 // (right, bottom): each of the four terms halved on its own, truncating, so
 // a 181-pixel frame on 1920 pixels starts at 870, not 869.

@@ -8,6 +8,8 @@
 
 namespace {
 
+// The frame's moves dock by the rule; the first press always docks to the
+// left edge, even off the screen.
 TEST(Docking, LeftOfTheFrameElseRightTopFollows)
 {
     const RECT tool{1199, 716, 1280, 800};  // 81 x 84
@@ -23,6 +25,11 @@ TEST(Docking, LeftOfTheFrameElseRightTopFollows)
         EXPECT_EQ(r.top, c.frame.top);
         EXPECT_EQ(r.right - r.left, 81);
         EXPECT_EQ(r.bottom - r.top, 84);
+        const RECT first = DockToLeftEdge(tool, c.frame);
+        EXPECT_EQ(first.left, c.frame.left - 81);
+        EXPECT_EQ(first.top, c.frame.top);
+        EXPECT_EQ(first.right, c.frame.left);
+        EXPECT_EQ(first.bottom - first.top, 84);
     }
 }
 

@@ -302,6 +302,20 @@ TEST(Frame, IsNeverSmallerThanTheMinimumEvenAsItIsCreated)
     });
 }
 
+// A window that another hook refuses to create is neither reported as made
+// nor bound to the object.
+TEST(Dispatch, ADialogThatAnotherHookRefusesIsNotMade)
+{
+    HHOOK veto = ::SetWindowsHookExW(
+        WH_CBT, [](int code, WPARAM, LPARAM) -> LRESULT { return code == HCBT_CREATEWND; }, nullptr,
+        ::GetCurrentThreadId());
+    ASSERT_TRUE(veto);
+    CVistrelShotDlg frame;
+    EXPECT_FALSE(frame.Create(IDD_SHOT_DIALOG, nullptr));
+    ::UnhookWindowsHookEx(veto);
+    EXPECT_EQ(frame.m_hWnd, nullptr);
+}
+
 // Moved onto a monitor of another scale, the frame keeps its size in pixels:
 // it asks for no other size and ignores the one the system suggests.
 TEST(Frame, KeepsItsSizeOnAMonitorOfAnotherScale)
