@@ -33,10 +33,10 @@ HWND CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hOwner)
 {
     HookWindowCreate();
     // A Unicode window: the template's texts stay as written.
-    ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDTemplate), hOwner, &DialogProc,
-                         reinterpret_cast<LPARAM>(this));
+    HWND hWnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDTemplate), hOwner, &DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
     UnhookWindowCreate();
-    return m_hWnd;
+    return hWnd;
 }
 
 HWND CDialog::OwnerFor(CWnd* pParentWnd) const

@@ -176,12 +176,17 @@ void CWnd::UnhookWindowCreate()
 
 LRESULT CALLBACK CWnd::CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
+    // The other hooks first: one of them may refuse the window, which then
+    // never exists and must not be bound. The window's own messages come
+    // only once every hook has returned.
+    const LRESULT refused = ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     if (nCode == HCBT_CREATEWND && t_pWndInit) {
         CWnd* pWnd = t_pWndInit;
         t_pWndInit = nullptr;  // the first window only: controls come later
-        pWnd->Subclass(reinterpret_cast<HWND>(wParam));
+        if (!refused)
+            pWnd->Subclass(reinterpret_cast<HWND>(wParam));
     }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    return refused;
 }
 
 void CWnd::Detach()

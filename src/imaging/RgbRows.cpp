@@ -96,6 +96,8 @@ inline void PutLast(BYTE* dst, uint32_t packed)
 
 void FastRow1(const BYTE* src, BYTE* dst, int64_t w, const RGBQUAD* table)
 {
+    if (w <= 0)  // no last pixel to store
+        return;
     const uint32_t entry[2] = {Packed(table[0]), Packed(table[1])};
     int64_t x = 0;
     for (; x + 8 < w; x += 8) {  // whole bytes, with a pixel still after them
@@ -131,6 +133,8 @@ void FastRow4(const BYTE* src, BYTE* dst, int64_t w, const RGBQUAD* table)
 
 void FastRow8(const BYTE* src, BYTE* dst, int64_t w, const RGBQUAD* table)
 {
+    if (w <= 0)  // no last pixel to store
+        return;
     int64_t x = 0;
     for (; x < w - 1; ++x)
         Put4(dst + 3 * x, Packed(table[src[x]]));

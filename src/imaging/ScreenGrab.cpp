@@ -41,6 +41,12 @@ private:
 
 }  // namespace
 
+RECT VirtualScreenRect()
+{
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
 {
     m_bFileWritten = false;
@@ -58,9 +64,7 @@ BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
     bitmap.CreateCompatibleBitmap(&dcScreen, w, h);
     HGDIOBJ hOldBitmap = dcMem.SelectObject(&bitmap);
     // Only what lies on the virtual screen is read; the rest stays black.
-    const int vx = ::GetSystemMetrics(SM_XVIRTUALSCREEN), vy = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const ScreenPart part = OnScreenPart(m_rcCapture, RECT{vx, vy, vx + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                                           vy + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    const ScreenPart part = OnScreenPart(m_rcCapture, VirtualScreenRect());
     if (!part.whole)
         dcMem.PatBlt(0, 0, w, h, BLACKNESS);
     if (!IsEmpty(part.source))

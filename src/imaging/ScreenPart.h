@@ -16,3 +16,8 @@ struct ScreenPart {
 ScreenPart OnScreenPart(const RECT& capture, const RECT& screen);
 
 inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+#ifdef _WIN32
+// The rectangle of all monitors together, in screen coordinates.
+RECT VirtualScreenRect();
+#endif

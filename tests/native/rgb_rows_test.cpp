@@ -230,7 +230,7 @@ TEST(RgbRows, FailuresAndEmptyPicturesLeaveTheRowsUntouched)
 }
 
 // The fast path of each depth gives the plain loop's bytes for random rows
-// of every width up to a few vectors and tails. Each source row ends where
+// of every width from none up to a few vectors and tails. Each source row ends where
 // its allocation ends, so ASan reports any read past its last pixel byte;
 // guard bytes around each output row catch a write outside it.
 TEST(RgbRows, FastPathsGiveThePlainLoopsBytes)
@@ -242,7 +242,7 @@ TEST(RgbRows, FastPathsGiveThePlainLoopsBytes)
     for (const unsigned bits : {1u, 4u, 8u, 16u, 24u, 32u}) {
         const RgbRowFn plain = PlainRgbRow(bits), fast = FastRgbRow(bits);
         ASSERT_TRUE(plain && fast) << bits;
-        for (int w = 1; w <= 67; ++w) {
+        for (int w = 0; w <= 67; ++w) {
             const size_t used = (size_t{bits} * w + 7) / 8;
             std::unique_ptr<BYTE[]> src(new BYTE[used]);
             for (int round = 0; round < 4; ++round) {
