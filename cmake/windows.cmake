@@ -72,11 +72,14 @@ add_dependencies(Vistrel artwork)
 target_link_options(Vistrel PRIVATE -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
     # Small and the same for every build of the same sources: unused
     # sections dropped, no symbols, no link time in the header.
-    -Wl,--gc-sections -s -Wl,--no-insert-timestamp)
+    -Wl,--gc-sections -s -Wl,--no-insert-timestamp
+    # What went into it, for the third-party notices' check.
+    -Wl,-Map=${CMAKE_BINARY_DIR}/Vistrel.map)
 # Keep the application object, which nothing else refers to.
 target_link_libraries(Vistrel PRIVATE -Wl,--whole-archive vistrel_ui -Wl,--no-whole-archive vistrel_core)
 # What Windows reads from the exe's headers, checked by an independent reader.
-add_test(NAME exe.check COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/exe/check_exe.py $<TARGET_FILE:Vistrel>)
+add_test(NAME exe.check COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/exe/check_exe.py $<TARGET_FILE:Vistrel>
+                                 ${CMAKE_BINARY_DIR}/Vistrel.map ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt)
 
 add_executable(capture_bench bench/capture_bench.cpp ${VISTREL_RC})
 add_dependencies(capture_bench artwork)

@@ -1,10 +1,13 @@
 """Reads the built Vistrel.exe with an independent PE reader (pefile) and
 checks what Windows takes from its headers and resources: the loader's
 security flags, the libraries it needs, the application manifest and the
-version that Explorer shows.
+version that Explorer shows; and, from the linker's map, that every
+library linked into it has its notice in THIRD-PARTY-NOTICES.txt.
 
-usage: check_exe.py VISTREL_EXE"""
+usage: check_exe.py VISTREL_EXE LINK_MAP NOTICES"""
 
+import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -79,6 +82,22 @@ check(fixed is not None and (fixed.FileVersionMS, fixed.FileVersionLS, fixed.Pro
 check(pe.FILE_HEADER.TimeDateStamp == 0, "link time %d in the header" % pe.FILE_HEADER.TimeDateStamp)
 check(pe.FILE_HEADER.NumberOfSymbols == 0, "%d symbols" % pe.FILE_HEADER.NumberOfSymbols)
 check(not any(s.Name.startswith(b".debug") for s in pe.sections), "debug sections")
+
+# Every archive or object from outside the program that gives the exe code
+# or data is named in the notices; the system DLLs' import libraries only
+# call into Windows.
+IMPORT_LIBRARIES = {"lib%s.a" % d.split(".")[0] for d in SYSTEM_DLLS} - {"libmsvcrt.a"}
+linked = set()
+with open(sys.argv[2], encoding="utf-8", errors="replace") as f:
+    for m in re.finditer(r"^ \.\S+\s+0x[0-9a-f]+\s+0x([0-9a-f]+) (/\S+?\.(?:a|o))(?:\(|$)", f.read(), re.M):
+        if int(m.group(1), 16) and not m.group(2).startswith(os.path.dirname(os.path.abspath(sys.argv[2]))):
+            linked.add(os.path.basename(m.group(2)))
+linked -= IMPORT_LIBRARIES
+linked = {name for name in linked if not name.startswith("libvistrel_")}
+notices = open(sys.argv[3], encoding="utf-8").read()
+check(linked, "nothing found linked in the map")
+check(all(name in notices for name in linked),
+      "linked, without a notice: %s" % sorted(name for name in linked if name not in notices))
 
 for f in failures:
     print("FAIL: " + f, file=sys.stderr)
