@@ -78,12 +78,13 @@ def visible(name):
     return xdo("search", "--onlyvisible", "--name", name)
 
 
-def frame_window(tool):
-    """The visible top-level window whose left edge touches the tool's right."""
+def frame_window(tool, slack=0):
+    """The visible top-level window whose left edge touches the tool's right
+    (within slack pixels, for windows the system scales)."""
     tx, ty, tw, _ = geometry(tool)
     for wid in xdo("search", "--onlyvisible", "--maxdepth", "1", "--name", ""):
         x, y, w, h = geometry(wid)
-        if x == tx + tw and y == ty and w >= 150 and (w, h) != screen:
+        if abs(x - tx - tw) <= slack and abs(y - ty) <= slack and w >= 100 and (w, h) != screen:
             return wid
     return None
 
@@ -595,6 +596,35 @@ def centred(fw, fh):
     return left + (right - left) // 2 - fw // 2, top + (bottom - top) // 2 - fh // 2
 
 
+def scenario_scaled():
+    """The capture at a scaled DPI (as scenario_capture), then the manifest's
+    part in it: under a Wine that virtualises the DPI of programs that do not
+    declare themselves aware (Wine 10; Wine 8 treats every program as aware),
+    a copy of the exe whose manifest lost its DPI elements captures the
+    frame at the wrong size."""
+    scenario_capture()
+    if os.environ.get("VISTREL_LANE") != "wine10":
+        print("this Wine does not virtualise DPI: the control copy proves nothing here")
+        return
+    data = open(vistrel_exe, "rb").read()
+    t.check(data.count(b"dpiAware") == 4, "the manifest's DPI elements are not where expected")
+    control = os.path.join(work, "unaware.exe")
+    with open(control, "wb") as f:
+        f.write(data.replace(b"dpiAware", b"dpiXware"))
+    with vistrel(exe=control) as (app, tool):
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool, slack=2)))
+        press(tool)
+        wait_for("the editor", lambda: visible("^Editor"))
+        size = t.read_bmp(shot_path).size
+        scale = int(system()["dpi"]) / 96
+        t.check(size != (fw, fh), "without DPI awareness the capture still has the frame's %dx%d" % (fw, fh))
+        t.check(all(abs(v * scale - p) <= 2 for v, p in zip(size, (fw, fh))),
+                "without DPI awareness: %s for a %dx%d frame, not its size in scaled pixels" % (size, fw, fh))
+        print("control without DPI awareness: %dx%d for a %dx%d frame" % (size + (fw, fh)))
+        close_editor()
+
+
 def log_pixels(dpi):
     return {"Control Panel\\Desktop": {"LogPixels": dpi}}
 
@@ -620,8 +650,8 @@ ACCENTED_DESKTOP = in_profile("Zoë Desktop")
 DESKTOPS = {
     "composited_fading": ("composited", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
     "composited_shadows": ("composited", dict(compositor=["-c"]), {}),
-    "capture_dpi144": ("capture", dict(registry=log_pixels(144)), {"dpi": "144"}),
-    "capture_dpi192": ("capture", dict(registry=log_pixels(192)), {"dpi": "192"}),
+    "capture_dpi144": ("scaled", dict(registry=log_pixels(144)), {"dpi": "144"}),
+    "capture_dpi192": ("scaled", dict(registry=log_pixels(192)), {"dpi": "192"}),
     "monitors": ("monitors", dict(screen="3584x1600x24", monitors=[
         ("L", "1280x800+0+800"), ("*P", "1280x800+1280+800"), ("T", "1280x800+1280+0"), ("R", "1024x600+2560+800")]),
         {"monitors": "4", "virtual": "-1280,-800,3584,1600", "desktop": "0,0,1280,800"}),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -316,25 +317,96 @@ TEST(Dispatch, ADialogThatAnotherHookRefusesIsNotMade)
     EXPECT_EQ(frame.m_hWnd, nullptr);
 }
 
+// A frame whose default processing does what Windows' dialog manager does
+// for a dialog that moves onto a monitor of another scale (Wine's does
+// nothing): it asks for, and then takes, a size scaled by the new DPI.
+class CRescaledFrame : public CVistrelShotDlg {
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 0x02E4 /* WM_GETDPISCALEDSIZE */) {
+            auto* size = reinterpret_cast<SIZE*>(lParam);
+            size->cx = size->cx * static_cast<LONG>(wParam) / 96;
+            size->cy = size->cy * static_cast<LONG>(wParam) / 96;
+            return TRUE;
+        }
+        if (message == WM_DPICHANGED) {
+            const RECT* r = reinterpret_cast<const RECT*>(lParam);
+            ::SetWindowPos(m_hWnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        return CVistrelShotDlg::DefWindowProc(message, wParam, lParam);
+    }
+};
+
 // Moved onto a monitor of another scale, the frame keeps its size in pixels:
-// it asks for no other size and ignores the one the system suggests.
+// it answers the size question with its own size, and leaves the suggested
+// rectangle alone, so the dialog manager rescales nothing.
 TEST(Frame, KeepsItsSizeOnAMonitorOfAnotherScale)
 {
     RunToolWindow(theTestApp, [] {
-        HWND frame = OpenFrameByPress();
-        ASSERT_TRUE(frame);
-        const RECT before = WindowRect(frame);
+        ASSERT_TRUE(ToolWindow());
+        CRescaledFrame frame;  // this thread's, for this test alone
+        ASSERT_TRUE(frame.Create(IDD_SHOT_DIALOG, nullptr));
+        const RECT before = WindowRect(frame.m_hWnd);
         const LONG w = before.right - before.left, h = before.bottom - before.top;
 
-        SIZE asked{0, 0};
-        EXPECT_TRUE(::SendMessageA(frame, 0x02E4 /* WM_GETDPISCALEDSIZE */, 144, reinterpret_cast<LPARAM>(&asked)));
+        SIZE asked{w, h};
+        EXPECT_TRUE(::SendMessageW(frame.m_hWnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, 144,
+                                   reinterpret_cast<LPARAM>(&asked)));
         EXPECT_EQ(asked.cx, w);
         EXPECT_EQ(asked.cy, h);
         RECT suggested{before.left, before.top, before.left + w * 3 / 2, before.top + h * 3 / 2};
-        ::SendMessageA(frame, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-        const RECT after = WindowRect(frame);
+        ::SendMessageW(frame.m_hWnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        const RECT after = WindowRect(frame.m_hWnd);
         EXPECT_EQ(after.right - after.left, w);
         EXPECT_EQ(after.bottom - after.top, h);
+        frame.DestroyWindow();
+    });
+}
+
+// A tool window that the system rescales as it arrives, as it does when the
+// window comes onto a monitor of another scale: once armed, its next move
+// makes it half as big again.
+class CRescaledOnArrival : public CVistrelDlg {
+public:
+    static inline std::atomic<bool> s_armed{false};
+
+protected:
+    LRESULT OnWindowPosChanging(WPARAM, LPARAM lParam)
+    {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOSIZE) && s_armed.exchange(false)) {
+            pos->cx = pos->cx * 3 / 2;
+            pos->cy = pos->cy * 3 / 2;
+        }
+        return Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRescaledOnArrival, CVistrelDlg)
+    ON_MESSAGE(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+END_MESSAGE_MAP()
+
+// Back from off the screen, the tool window's corner is the desktop's even
+// when its size changed on the way.
+TEST(ToolWindow, ReturnsToTheCornerAtTheSizeItArrivesWith)
+{
+    RunToolWindow<CRescaledOnArrival>(theTestApp, [] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT before = WindowRect(tool);
+        MoveOffScreen(CWnd::FromHandle(tool));
+        CRescaledOnArrival::s_armed = true;
+        PlaceBottomRight(CWnd::FromHandle(tool));
+        RECT desktop;
+        ::GetWindowRect(::GetDesktopWindow(), &desktop);
+        const RECT after = WindowRect(tool);
+        EXPECT_EQ(after.right - after.left, (before.right - before.left) * 3 / 2);
+        EXPECT_EQ(after.right, desktop.right);
+        EXPECT_EQ(after.bottom, desktop.bottom);
     });
 }
 
