@@ -44,13 +44,16 @@ target_link_libraries(jpeg_bench PRIVATE vistrel_core)
 # The program's artwork, drawn by a generator script into the build tree.
 set(ART_DIR ${CMAKE_BINARY_DIR}/art)
 add_custom_command(
-    OUTPUT ${ART_DIR}/capture.bmp ${ART_DIR}/vistrel.ico
+    OUTPUT ${ART_DIR}/capture.bmp ${ART_DIR}/capture-150.bmp ${ART_DIR}/capture-200.bmp
+           ${ART_DIR}/vistrel.ico ${ART_DIR}/vistrel-large.ico
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/make_artwork.py ${ART_DIR}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_artwork.py)
-add_custom_target(artwork DEPENDS ${ART_DIR}/capture.bmp ${ART_DIR}/vistrel.ico)
+set(ARTWORK ${ART_DIR}/capture.bmp ${ART_DIR}/capture-150.bmp ${ART_DIR}/capture-200.bmp
+    ${ART_DIR}/vistrel.ico ${ART_DIR}/vistrel-large.ico)
+add_custom_target(artwork DEPENDS ${ARTWORK})
 set(VISTREL_RC ${CMAKE_SOURCE_DIR}/res/Vistrel.rc)
 set_source_files_properties(${VISTREL_RC} PROPERTIES
-    OBJECT_DEPENDS "${ART_DIR}/capture.bmp;${ART_DIR}/vistrel.ico;${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/src/framework/FrameworkRes.h;${CMAKE_SOURCE_DIR}/res/Vistrel.manifest;${CMAKE_SOURCE_DIR}/res/version.h")
+    OBJECT_DEPENDS "${ARTWORK};${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/src/framework/FrameworkRes.h;${CMAKE_SOURCE_DIR}/res/Vistrel.manifest;${CMAKE_SOURCE_DIR}/res/version.h")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${ART_DIR} -I${CMAKE_SOURCE_DIR}/res -I${CMAKE_SOURCE_DIR}/src")
 
 add_library(vistrel_ui STATIC

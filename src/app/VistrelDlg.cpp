@@ -1,12 +1,37 @@
 #include "VistrelDlg.h"
 
 #include "WindowSetup.h"
+#include "frame/FrameGeometry.h"
 #include "frame/VistrelShotDlg.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 END_MESSAGE_MAP()
+
+CAboutDlg::~CAboutDlg()
+{
+    if (m_hLargeIcon)
+        ::DestroyIcon(m_hLargeIcon);
+}
+
+BOOL CAboutDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The box grows with a scaled display's font, but its icon control shows
+    // the 32 x 32 image: on such a display it gets the icon drawn larger.
+    const int dpi = WindowDpi(m_hWnd);
+    if (dpi <= 96)
+        return TRUE;
+    const int size = ScaledForDpi(32, dpi);
+    m_hLargeIcon = static_cast<HICON>(::LoadImageW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_LARGE),
+                                                   IMAGE_ICON, size, size, 0));
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild && m_hLargeIcon;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        if ((::GetWindowLongW(hChild, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            ::SendMessageW(hChild, STM_SETICON, reinterpret_cast<WPARAM>(m_hLargeIcon), 0);
+    return TRUE;
+}
 
 CVistrelDlg::CVistrelDlg(CWnd* pParent) : CDialog(IDD_VISTREL_DIALOG, pParent)
 {
@@ -27,6 +52,7 @@ BEGIN_MESSAGE_MAP(CVistrelDlg, CDialog)
     ON_BN_CLICKED(IDC_CAPTURE, OnBnClickedCapture)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_FRAMING_CANCELLED, OnFramingCancelled)
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 void CVistrelDlg::DoDataExchange(CDataExchange* pDX)
@@ -49,13 +75,38 @@ BOOL CVistrelDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    m_hButtonBitmap = ::LoadBitmapA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDB_CAPTURE));
-    m_btnCapture.SetBitmap(m_hButtonBitmap);
+    LoadButtonBitmap();
 
     MakeTopmostLayered(this, 255);
     m_bFraming = false;
     PlaceBottomRight(this);
     return TRUE;
+}
+
+void CVistrelDlg::LoadButtonBitmap()
+{
+    // The picture's size at 100 %; it is drawn at 150 % and 200 % as well.
+    constexpr int kWidth = 57, kHeight = 42;
+    const UINT kDrawings[] = {IDB_CAPTURE, IDB_CAPTURE_150, IDB_CAPTURE_200};
+    const ArtChoice art = ArtworkFor(kWidth, kHeight, WindowDpi(m_hWnd));
+    HBITMAP hBitmap = static_cast<HBITMAP>(::LoadImageW(
+        AfxGetInstanceHandle(), MAKEINTRESOURCEW(kDrawings[static_cast<int>(art.drawing)]), IMAGE_BITMAP, art.cx,
+        art.cy, 0));
+    if (!hBitmap)
+        return;
+    m_btnCapture.SetBitmap(hBitmap);
+    if (m_hButtonBitmap)
+        ::DeleteObject(m_hButtonBitmap);
+    m_hButtonBitmap = hBitmap;
+}
+
+// Moved onto a monitor of another scale: the system rescales the window,
+// and the button gets its picture drawn for the new scale.
+LRESULT CVistrelDlg::OnDpiChanged(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    LoadButtonBitmap();
+    return result;
 }
 
 void CVistrelDlg::OnSysCommand(UINT nID, LPARAM)

@@ -21,6 +21,7 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnBnClickedCapture();
     void OnDestroy();
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -35,11 +36,20 @@ private:
     void OpenFrame();
     void CaptureFrame();
     LRESULT OnFramingCancelled(WPARAM wParam, LPARAM lParam);
+    // Puts the button's picture on it, drawn for the window's scale.
+    void LoadButtonBitmap();
 };
 
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+    ~CAboutDlg() override;
+
+protected:
+    BOOL OnInitDialog() override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    HICON m_hLargeIcon = nullptr;  // the icon drawn for a scaled display
 };

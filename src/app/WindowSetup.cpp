@@ -65,6 +65,20 @@ void PlaceBottomRight(CWnd* pWnd)
                          r.bottom - r.top, TRUE);
 }
 
+int WindowDpi(HWND hWnd)
+{
+    using GetDpiFn = UINT(WINAPI*)(HWND);
+    static const auto pfn = reinterpret_cast<GetDpiFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (pfn)
+        if (const UINT dpi = pfn(hWnd))
+            return static_cast<int>(dpi);
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
 void MoveOffScreen(CWnd* pWnd)
 {
     const RECT screen = VirtualScreenRect();

@@ -14,6 +14,10 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
 // Puts the window's bottom-right corner on the desktop window's.
 void PlaceBottomRight(CWnd* pWnd);
 
+// The window's dots per inch: its monitor's where the system scales per
+// monitor (Windows 10 and later), else the system's.
+int WindowDpi(HWND hWnd);
+
 // Moves the window beyond the bottom-right corner of the virtual screen, off
 // every monitor, keeping its size, activation and place in the z-order.
 void MoveOffScreen(CWnd* pWnd);

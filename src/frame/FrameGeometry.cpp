@@ -21,23 +21,37 @@ RECT DockToLeftEdge(const RECT& tool, const RECT& frame)
     return RECT{frame.left - w, frame.top, frame.left, frame.top + (tool.bottom - tool.top)};
 }
 
-FrameDrawing FrameDrawingFor(int w, int h)
+int ScaledForDpi(int pixels, int dpi)
 {
-    const int cx = w / 2, cy = h / 2;
+    return (pixels * dpi + 48) / 96;
+}
+
+FrameDrawing FrameDrawingFor(int w, int h, int dpi)
+{
+    const auto s = [dpi](int pixels) { return ScaledForDpi(pixels, dpi); };
+    const int cx = w / 2, cy = h / 2, r = s(25);
     FrameDrawing d;
-    d.circle = RECT{cx - 25, cy - 25, cx + 25, cy + 25};
-    d.centreLine = Stroke{cx - 25, cy, cx + 25, cy};
+    d.circle = RECT{cx - r, cy - r, cx + r, cy + r};
+    d.centreLine = Stroke{cx - r, cy, cx + r, cy};
     // Arms running right or down end at 50; arms running left or up end 60
     // from the far edge.
+    const int in = s(10), reach = s(50), reachFar = s(60);
     d.corners = {{
-        {10, 10, 50, 10},
-        {10, 10, 10, 50},
-        {w - 10, 10, w - 60, 10},
-        {w - 10, 10, w - 10, 50},
-        {10, h - 10, 10, h - 60},
-        {10, h - 10, 50, h - 10},
-        {w - 10, h - 10, w - 60, h - 10},
-        {w - 10, h - 10, w - 10, h - 60},
+        {in, in, reach, in},
+        {in, in, in, reach},
+        {w - in, in, w - reachFar, in},
+        {w - in, in, w - in, reach},
+        {in, h - in, in, h - reachFar},
+        {in, h - in, reach, h - in},
+        {w - in, h - in, w - reachFar, h - in},
+        {w - in, h - in, w - in, h - reachFar},
     }};
+    d.penWidth = s(2);
     return d;
+}
+
+ArtChoice ArtworkFor(int cx, int cy, int dpi)
+{
+    const ArtDrawing drawing = dpi <= 96 ? ArtDrawing::At100 : dpi <= 144 ? ArtDrawing::At150 : ArtDrawing::At200;
+    return ArtChoice{drawing, ScaledForDpi(cx, dpi), ScaledForDpi(cy, dpi)};
 }

@@ -30,7 +30,23 @@ struct FrameDrawing {
     RECT circle;                      // ellipse bounding box
     Stroke centreLine;                // drawn over the circle
     std::array<Stroke, 8> corners;    // in drawing order
+    int penWidth;
 };
 
-// For a client area of w x h; the centre is rounded down.
-FrameDrawing FrameDrawingFor(int w, int h);
+// For a client area of w x h pixels on a display of dpi dots per inch (96
+// at 100 %): the marks' lengths, insets and pen grow with the scale, as the
+// rest of the screen does; the centre is rounded down.
+FrameDrawing FrameDrawingFor(int w, int h, int dpi = 96);
+
+// A length of pixels at 100 % as pixels at dpi, rounded to the nearest.
+int ScaledForDpi(int pixels, int dpi);
+
+// Artwork drawn at 100 %, 150 % and 200 %: which drawing a picture of cx x
+// cy pixels at 100 % is shown from at dpi (the smallest that is not
+// smaller than the scale asks, else the largest), and at what size.
+enum class ArtDrawing { At100, At150, At200 };
+struct ArtChoice {
+    ArtDrawing drawing;
+    int cx, cy;
+};
+ArtChoice ArtworkFor(int cx, int cy, int dpi);

@@ -74,7 +74,8 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
 // On a monitor of another scale the frame keeps its size in pixels, rather
 // than being rescaled as dialogs are: it marks an area of the screen, which
 // the user chose in pixels, and a rescale would change that area under the
-// pointer in the middle of a drag. Its marks are drawn in pixels too.
+// pointer in the middle of a drag. Its marks are drawn for the monitor's
+// scale when they are next painted.
 LRESULT CVistrelShotDlg::OnGetDpiScaledSize(WPARAM, LPARAM lParam)
 {
     RECT r;
@@ -83,7 +84,11 @@ LRESULT CVistrelShotDlg::OnGetDpiScaledSize(WPARAM, LPARAM lParam)
     return TRUE;
 }
 
-LRESULT CVistrelShotDlg::OnDpiChanged(WPARAM, LPARAM) { return 0; }
+LRESULT CVistrelShotDlg::OnDpiChanged(WPARAM, LPARAM)
+{
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return 0;
+}
 
 void CVistrelShotDlg::OnMove(int, int)
 {
@@ -103,13 +108,13 @@ void CVistrelShotDlg::OnPaint()
         if (background.CreateSolidBrush(RGB(0, 0, 0)))
             dc.FillRect(&rc, &background);
     }
-    CPen pen(PS_SOLID, 2, RGB(255, 255, 255));
+    const FrameDrawing d = FrameDrawingFor(rc.right, rc.bottom, WindowDpi(m_hWnd));
+    CPen pen(PS_SOLID, d.penWidth, RGB(255, 255, 255));
     CBrush fill;
     fill.CreateSolidBrush(RGB(5, 0, 0));  // near-black, not the background's black
     HGDIOBJ oldPen = dc.SelectObject(&pen);
     HGDIOBJ oldBrush = dc.SelectObject(&fill);
 
-    const FrameDrawing d = FrameDrawingFor(rc.right, rc.bottom);
     dc.Ellipse(d.circle.left, d.circle.top, d.circle.right, d.circle.bottom);
     dc.MoveTo(d.centreLine.x0, d.centreLine.y0);
     dc.LineTo(d.centreLine.x1, d.centreLine.y1);

@@ -596,13 +596,53 @@ def centred(fw, fh):
     return left + (right - left) // 2 - fw // 2, top + (bottom - top) // 2 - fh // 2
 
 
+def drawn_box(x, y, w, h, colour, least=12):
+    """The size (width, height) of the area of one colour that the screen
+    shows in a rectangle: its rows are those with a run of at least least
+    pixels of it (text and borders have none so long), its width their
+    longest run."""
+    shot = t.screenshot().crop((x, y, x + w, y + h)).load()
+    runs = []
+    for row in range(h):
+        longest = run = 0
+        for col in range(w):
+            run = run + 1 if shot[col, row] == colour else 0
+            longest = max(longest, run)
+        if longest >= least:
+            runs.append(longest)
+    return (max(runs), len(runs)) if runs else (0, 0)
+
+
+def artwork_at(dpi):
+    """The button's picture and the About box's icon are drawn at the
+    display's scale: the picture's black ground and the icon's navy ground
+    are the sizes the scale asks."""
+    scaled = lambda v: (v * dpi + 48) // 96
+    with vistrel() as (app, tool):
+        x, y, w, h = geometry(tool)
+        seen = drawn_box(x, y, w, h, (0, 0, 0))
+        t.check(seen == (scaled(57), scaled(42)), "the button's picture is %dx%d at %d DPI" % (seen + (dpi,)))
+        click(x + 8, y + 8)  # the caption: activates the tool window
+        xdo("key", "alt+space")
+        time.sleep(0.5)
+        xdo("key", "Up", "Return")
+        about = wait_for("the About box", lambda: visible("^" + ABOUT[0]))[0]
+        time.sleep(0.3)
+        seen = drawn_box(*geometry(about), (0, 0, 128), least=6)
+        t.check(seen == (scaled(32), scaled(32)), "the About box's icon is %dx%d at %d DPI" % (seen + (dpi,)))
+        print("at %d DPI: the button's picture %dx%d in a %dx%d window, the icon %dx%d"
+              % ((dpi, scaled(57), scaled(42), w, h) + seen))
+        take_box(ABOUT[0], "--all")
+
+
 def scenario_scaled():
-    """The capture at a scaled DPI (as scenario_capture), then the manifest's
-    part in it: under a Wine that virtualises the DPI of programs that do not
-    declare themselves aware (Wine 10; Wine 8 treats every program as aware),
-    a copy of the exe whose manifest lost its DPI elements captures the
-    frame at the wrong size."""
+    """The capture at a scaled DPI (as scenario_capture), the artwork drawn
+    at that scale, then the manifest's part in it: under a Wine that
+    virtualises the DPI of programs that do not declare themselves aware
+    (Wine 10; Wine 8 treats every program as aware), a copy of the exe whose
+    manifest lost its DPI elements captures the frame at the wrong size."""
     scenario_capture()
+    artwork_at(int(system()["dpi"]))
     if os.environ.get("VISTREL_LANE") != "wine10":
         print("this Wine does not virtualise DPI: the control copy proves nothing here")
         return

@@ -68,6 +68,31 @@ TEST(Drawing, MarksFollowTheClientSizeRoundingTheCentreDown)
         EXPECT_EQ(d.corners[2].x1, w - 60);
         EXPECT_EQ(d.corners[7].y0, h - 10);
         EXPECT_EQ(d.corners[7].y1, h - 60);
+        EXPECT_EQ(d.penWidth, 2);
+    }
+}
+
+// On a scaled display the marks, their insets and the pen grow with the
+// scale; the artwork comes from the nearest drawing not smaller than asked.
+TEST(Drawing, MarksAndArtworkGrowWithTheScale)
+{
+    const struct { int dpi, radius, inset, pen; ArtDrawing art; int artW, artH; } cases[] = {
+        {96, 25, 10, 2, ArtDrawing::At100, 57, 42},
+        {120, 31, 13, 3, ArtDrawing::At150, 71, 53},
+        {144, 38, 15, 3, ArtDrawing::At150, 86, 63},
+        {192, 50, 20, 4, ArtDrawing::At200, 114, 84},
+        {288, 75, 30, 6, ArtDrawing::At200, 171, 126},
+    };
+    for (const auto& c : cases) {
+        const FrameDrawing d = FrameDrawingFor(400, 300, c.dpi);
+        EXPECT_EQ(d.circle.right - d.circle.left, 2 * c.radius) << c.dpi;
+        EXPECT_EQ(d.corners[0].x0, c.inset) << c.dpi;
+        EXPECT_EQ(d.corners[6].x0, 400 - c.inset) << c.dpi;
+        EXPECT_EQ(d.penWidth, c.pen) << c.dpi;
+        const ArtChoice art = ArtworkFor(57, 42, c.dpi);
+        EXPECT_EQ(art.drawing, c.art) << c.dpi;
+        EXPECT_EQ(art.cx, c.artW) << c.dpi;
+        EXPECT_EQ(art.cy, c.artH) << c.dpi;
     }
 }
 
