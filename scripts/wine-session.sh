@@ -23,9 +23,11 @@ use_wine() {
     wine8)
       WINE64=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64 WINEPREFIX="$VISTREL_BUILD/wineprefix"
       [ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine)
-      [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver) ;;
+      [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+      wine_fonts=/usr/share/wine/fonts ;;
     wine10)
-      WINE64="$here/wine10/wine64" WINESERVER="$here/wine10/wineserver" WINEPREFIX="$VISTREL_BUILD/wineprefix-wine10" ;;
+      WINE64="$here/wine10/wine64" WINESERVER="$here/wine10/wineserver" WINEPREFIX="$VISTREL_BUILD/wineprefix-wine10"
+      wine_fonts="${VISTREL_WINE10_ROOT:-/var/cache/vistrel/debian13-wine}/usr/share/wine/fonts" ;;
     *) echo "wine-session: no Wine named $1" >&2; return 1 ;;
   esac
   export WINE64 WINESERVER WINEPREFIX
@@ -109,6 +111,10 @@ start_wine() {
     forget_pid "$server_pid"
     start_server
   fi
+  # Wine draws the window controls' glyphs with its own Marlett font and
+  # loads TrueType fonts from the Windows folder: without them the close
+  # box shows a letter.
+  cp -u "$wine_fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   "$WINE64" wineboot </dev/null >>"$VISTREL_BUILD/wineboot.log" 2>&1
 }
 
