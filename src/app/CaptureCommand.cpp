@@ -62,11 +62,16 @@ LRESULT CVistrelDlg::OnFramingCancelled(WPARAM, LPARAM)
     if (m_bInPress || !m_bFraming)
         return 0;
     m_bFraming = false;
+    DestroyFrame();
+    PlaceBottomRight(this);
+    return 0;
+}
+
+void CVistrelDlg::DestroyFrame()
+{
     m_pShotDlg->DestroyWindow();
     delete m_pShotDlg;
     m_pShotDlg = nullptr;
-    PlaceBottomRight(this);
-    return 0;
 }
 
 namespace {
@@ -108,9 +113,7 @@ void CVistrelDlg::CaptureFrame()
         const BackInCorner corner{this};
         const bool havePath = GetCaptureFilePath(m_hWnd, strPath);
         WaitForScreenUpdate(left);
-        m_pShotDlg->DestroyWindow();
-        delete m_pShotDlg;
-        m_pShotDlg = nullptr;
+        DestroyFrame();
         if (!havePath)
             return;
         CScreenShot shot;

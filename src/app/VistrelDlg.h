@@ -36,6 +36,8 @@ private:
     void OpenFrame();
     void CaptureFrame();
     LRESULT OnFramingCancelled(WPARAM wParam, LPARAM lParam);
+    // Destroys and deletes the frame; m_bFraming is the caller's.
+    void DestroyFrame();
     // Puts the button's picture on it, drawn for the window's scale.
     void LoadButtonBitmap();
 };
