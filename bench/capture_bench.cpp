@@ -1,8 +1,10 @@
 // The second press, from the button to the editor's start, with a frame of
 // the whole 1920x1080 screen, against CaptureToFile alone for the same
 // rectangle in the same run, and the editor's start alone, so that what the
-// press adds of its own shows. The stand-in editor stamps the performance
-// counter when it starts and ends at once. Prints the medians and the ratio.
+// press adds of its own shows; and from the button to the file's last write
+// (its time as the file system keeps it, against the clock at the press).
+// The stand-in editor stamps the performance counter when it starts and
+// ends at once. Prints the medians and the ratio.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,22 @@ LONGLONG Now()
     return c.QuadPart;
 }
 
+// The system's clock, in 100 ns steps, as file times are.
+ULONGLONG ClockNow()
+{
+    FILETIME ft;
+    ::GetSystemTimePreciseAsFileTime(&ft);
+    return (ULONGLONG{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
+}
+
+ULONGLONG LastWrite(const CString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesEx(path, GetFileExInfoStandard, &data))
+        return 0;
+    return (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 double Ms(LONGLONG ticks)
 {
     LARGE_INTEGER f;
@@ -61,7 +79,10 @@ int main(int argc, char** argv)
     ::DeleteFileA(stamp.c_str());
 
     const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-    std::vector<double> press, capture, start;
+    CString shotPath;
+    if (!GetCaptureFilePath(nullptr, shotPath))
+        return 1;
+    std::vector<double> press, saved, capture, start;
     bool ok = true;
     RunToolWindow(theBenchApp, [&] {
         HWND tool = ToolWindow();
@@ -73,6 +94,7 @@ int main(int argc, char** argv)
                 break;
             }
             ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
+            const ULONGLONG clock0 = ClockNow();
             const LONGLONG t0 = Now();
             Press(tool);  // returns when the editor has ended
             const LONGLONG started = EditorStarted(stamp);
@@ -90,6 +112,7 @@ int main(int argc, char** argv)
             const LONGLONG editorStarted = EditorStarted(stamp);
             if (i > 0) {  // the first round warms up
                 press.push_back(Ms(started - t0));
+                saved.push_back(static_cast<double>(LastWrite(shotPath) - clock0) / 1e4);
                 capture.push_back(Ms(t2 - t1));
                 start.push_back(Ms(editorStarted - t2));
             }
@@ -103,6 +126,7 @@ int main(int argc, char** argv)
     }
     const double p = Median(press), c = Median(capture);
     std::printf("second press to editor start, %dx%d: median %.1f ms over %zu runs\n", w, h, p, press.size());
+    std::printf("second press to file saved:            median %.1f ms\n", Median(saved));
     std::printf("CaptureToFile alone, same rectangle:   median %.1f ms\n", c);
     std::printf("editor start alone:                    median %.1f ms\n", Median(start));
     std::printf("ratio press/CaptureToFile: %.2f\n", p / c);
