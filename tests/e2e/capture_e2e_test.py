@@ -148,8 +148,8 @@ def close_editor():
 
 
 # VISTREL_E2E_TALLY names a file that gets a line per checked capture,
-# "clean" or "dirty", instead of a failure on the first dirty one: the
-# budget's benchmark counts with it.
+# "clean" or "dirty", instead of a failure on the first dirty one (whose
+# picture goes beside it): the budget's benchmark counts with it.
 TALLY = os.environ.get("VISTREL_E2E_TALLY")
 
 
@@ -159,6 +159,8 @@ def check_capture(x, y, w, h):
     if TALLY:
         with open(TALLY, "a") as f:
             f.write("clean\n" if first is None else "dirty\n")
+        if first is not None:
+            img.save("%s-%s-%d.png" % (TALLY, scenario, int(time.time() * 1000)))
         return
     if first is not None:
         kept = os.path.join(work, "capture-at-%d-%d.png" % (x, y))
