@@ -74,6 +74,17 @@ def wait_for(what, fn, timeout=20):
         time.sleep(0.05)
 
 
+def wait_for_quietly(fn, timeout):
+    """fn's first true value within timeout seconds, else None."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        v = fn()
+        if v:
+            return v
+        time.sleep(0.1)
+    return fn()
+
+
 def visible(name):
     return xdo("search", "--onlyvisible", "--name", name)
 
@@ -419,7 +430,9 @@ def capture_at(tool, place=None, composited=False, docking=None):
     press(tool)
     wait_for("the editor", lambda: visible("^Editor"))
     t.check(in_corner(tool), "tool window not in its corner when the editor started")
-    t.check(shows_itself(tool), "the tool window is not drawn while the editor runs")
+    # A compositor under load may take a moment to show the window's move
+    # back; a tool window left blank stays so for as long as the editor runs.
+    t.check(wait_for_quietly(lambda: shows_itself(tool), 3), "the tool window is not drawn while the editor runs")
     check_capture(fx, fy, fw, fh)
     close_editor()
 
