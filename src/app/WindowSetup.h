@@ -36,7 +36,9 @@ void HandToScreen();
 // at run time.
 void DisableTransitions(CWnd* pWnd);
 void WaitForScreenUpdate(std::chrono::steady_clock::time_point since);
-#ifndef VISTREL_SETTLE_MS  // set otherwise only by the budget's benchmark
+// 40 ms is twice the shortest wait found clean under load, with windows
+// beneath that repaint themselves and with compositors (bench/settle-sweep).
+#ifndef VISTREL_SETTLE_MS  // set otherwise only by that benchmark
 #define VISTREL_SETTLE_MS 40
 #endif
 constexpr std::chrono::milliseconds kScreenSettleTime{VISTREL_SETTLE_MS};
