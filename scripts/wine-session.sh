@@ -27,7 +27,8 @@ use_wine() {
       wine_fonts=/usr/share/wine/fonts ;;
     wine10)
       WINE64="$here/wine10/wine64" WINESERVER="$here/wine10/wineserver" WINEPREFIX="$VISTREL_BUILD/wineprefix-wine10"
-      wine_fonts="${VISTREL_WINE10_ROOT:-/var/cache/vistrel/debian13-wine}/usr/share/wine/fonts" ;;
+      source "$here/wine10/root.sh"
+      wine_fonts="$wine10_root/usr/share/wine/fonts" ;;
     *) echo "wine-session: no Wine named $1" >&2; return 1 ;;
   esac
   export WINE64 WINESERVER WINEPREFIX
@@ -84,7 +85,6 @@ start_server() {
   "$WINESERVER" -f -p </dev/null >>"$VISTREL_BUILD/wineserver.log" 2>&1 &
   server_pid=$!
   session_pids+=("$server_pid")
-  session_servers+=("$WINESERVER|$WINEPREFIX")
 }
 
 # Starts the persistent wineserver and Wine's helper processes outside any
@@ -92,6 +92,7 @@ start_server() {
 start_wine() {
   mkdir -p "$WINEPREFIX"
   : >"$VISTREL_BUILD/wineserver.log"
+  session_servers+=("$WINESERVER|$WINEPREFIX")
   start_server
   if [ ! -f "$WINEPREFIX/.vistrel-configured" ]; then
     "$WINE64" wineboot -i </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1

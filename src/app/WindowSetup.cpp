@@ -51,18 +51,13 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
 
 void PlaceBottomRight(CWnd* pWnd)
 {
-    RECT d, r;
+    RECT d;
     CWnd::FromHandle(::GetDesktopWindow())->GetWindowRect(&d);
-    pWnd->GetWindowRect(&r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    pWnd->MoveWindow(d.right - w, d.bottom - h, w, h, TRUE);
-    // Arriving from a monitor of another scale (off the screen, after a
-    // capture), the window is rescaled by the system on the way: placed
-    // again at its new size, so that its corner is the desktop's.
-    pWnd->GetWindowRect(&r);
-    if (r.right - r.left != w || r.bottom - r.top != h)
-        pWnd->MoveWindow(d.right - (r.right - r.left), d.bottom - (r.bottom - r.top), r.right - r.left,
-                         r.bottom - r.top, TRUE);
+    // Settled, as the window may come back from a monitor of another scale
+    // (off the screen, after a capture).
+    MoveSettled(pWnd, [&d](const RECT& r) {
+        return RECT{d.right - (r.right - r.left), d.bottom - (r.bottom - r.top), d.right, d.bottom};
+    });
 }
 
 int WindowDpi(HWND hWnd)

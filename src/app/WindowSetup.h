@@ -14,6 +14,25 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
 // Puts the window's bottom-right corner on the desktop window's.
 void PlaceBottomRight(CWnd* pWnd);
 
+// Moves the window, keeping its size, to the rectangle that place gives for
+// its current one. Arriving on a monitor of another scale, a window is
+// rescaled by the system on the way: it is then placed once more, at its
+// new size.
+template <typename Place>
+void MoveSettled(CWnd* pWnd, Place place)
+{
+    RECT r;
+    pWnd->GetWindowRect(&r);
+    for (int pass = 0; pass < 2; ++pass) {
+        const LONG w = r.right - r.left, h = r.bottom - r.top;
+        const RECT to = place(r);
+        pWnd->MoveWindow(to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+        pWnd->GetWindowRect(&r);
+        if (r.right - r.left == w && r.bottom - r.top == h)
+            break;
+    }
+}
+
 // The window's dots per inch: its monitor's where the system scales per
 // monitor (Windows 10 and later), else the system's.
 int WindowDpi(HWND hWnd);

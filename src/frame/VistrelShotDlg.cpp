@@ -52,21 +52,10 @@ void CVistrelShotDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 void CVistrelShotDlg::OnSize(UINT, int, int)
 {
     Default();
-    CWnd* pMain = AfxGetApp()->m_pMainWnd;
-    RECT tool, frame;
-    pMain->GetWindowRect(&tool);
+    RECT frame;
     GetWindowRect(&frame);
-    auto dock = [&] {
-        const RECT docked = DockToolWindow(tool, frame);
-        pMain->MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
-    };
-    dock();
-    // Moved onto a monitor of another scale, the tool window is rescaled by
-    // the system as it arrives: docked again at its new size.
-    const LONG w = tool.right - tool.left, h = tool.bottom - tool.top;
-    pMain->GetWindowRect(&tool);
-    if (tool.right - tool.left != w || tool.bottom - tool.top != h)
-        dock();
+    // Settled, as the tool window may arrive on a monitor of another scale.
+    MoveSettled(AfxGetApp()->m_pMainWnd, [&frame](const RECT& tool) { return DockToolWindow(tool, frame); });
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
 }

@@ -13,7 +13,6 @@ class CString {
 public:
     CString() = default;
     CString(const TCHAR* psz) : m_str(psz ? psz : _T("")) {}
-    CString(const TCHAR* pch, size_t nLength) : m_str(pch, nLength) {}
 #ifdef UNICODE
     // A narrow text in the system's code page (an ASCII literal, say), widened.
     CString(const char* psz);

@@ -74,17 +74,6 @@ def wait_for(what, fn, timeout=20):
         time.sleep(0.05)
 
 
-def wait_for_quietly(fn, timeout):
-    """fn's first true value within timeout seconds, else None."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        v = fn()
-        if v:
-            return v
-        time.sleep(0.1)
-    return fn()
-
-
 def visible(name):
     return xdo("search", "--onlyvisible", "--name", name)
 
@@ -125,6 +114,14 @@ def press(tool):
 def in_corner(tool):
     x, y, w, h = geometry(tool)
     return (x + w, y + h) == primary[2:]
+
+
+def check_editor_given_the_file():
+    """The editor starts with a space and the quoted path of the file on the
+    Desktop as its command line."""
+    wait_for("the editor", editor_starts)
+    line = editor_starts()[0][0]
+    t.check(line == '[ "%s\\ScreenShot.BMP"]' % desktop_dir, "editor command line %r" % line)
 
 
 def editor_starts():
@@ -241,9 +238,7 @@ def scenario_capture():
         t.check((fw, fh) == (150, 150), "frame sized to %dx%d" % (fw, fh))
 
         press(tool)
-        wait_for("the editor", editor_starts)
-        line = editor_starts()[0][0]
-        t.check(line == '[ "%s\\ScreenShot.BMP"]' % desktop_dir, "editor command line %r" % line)
+        check_editor_given_the_file()
         check_capture(fx, fy, fw, fh)
         t.check(in_corner(tool), "tool window not back in the corner")
 
@@ -432,7 +427,7 @@ def capture_at(tool, place=None, composited=False, docking=None):
     t.check(in_corner(tool), "tool window not in its corner when the editor started")
     # A compositor under load may take a moment to show the window's move
     # back; a tool window left blank stays so for as long as the editor runs.
-    t.check(wait_for_quietly(lambda: shows_itself(tool), 3), "the tool window is not drawn while the editor runs")
+    wait_for("the tool window to be drawn while the editor runs", lambda: shows_itself(tool), timeout=3)
     check_capture(fx, fy, fw, fh)
     close_editor()
 
@@ -505,15 +500,21 @@ def scenario_monitors():
             capture_at(tool, place, docking=docked_as_specified)
 
 
+def open_about(tool):
+    """Opens the About box through the system menu's last item, as the
+    keyboard reaches it."""
+    x, y, _, _ = geometry(tool)
+    click(x + 8, y + 8)  # the caption: activates the tool window
+    xdo("key", "alt+space")
+    time.sleep(0.5)
+    xdo("key", "Up", "Return")
+
+
 def scenario_about():
     """The About box, opened through the system menu's last item, as the
     keyboard reaches it."""
     with vistrel() as (app, tool):
-        x, y, _, _ = geometry(tool)
-        click(x + 8, y + 8)  # the caption: activates the tool window
-        xdo("key", "alt+space")
-        time.sleep(0.5)
-        xdo("key", "Up", "Return")
+        open_about(tool)
         texts = take_box(ABOUT[0], "--all").splitlines()
         t.check(texts == ABOUT, "About box reads %r" % texts)
 
@@ -526,9 +527,7 @@ def scenario_named_desktop():
         press(tool)
         fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
         press(tool)
-        wait_for("the editor", editor_starts)
-        line = editor_starts()[0][0]
-        t.check(line == '[ "%s\\ScreenShot.BMP"]' % desktop_dir, "editor command line %r" % line)
+        check_editor_given_the_file()
         check_capture(fx, fy, fw, fh)
         close_editor()
     for folder in folders[1:]:
@@ -637,10 +636,7 @@ def artwork_at(dpi):
         x, y, w, h = geometry(tool)
         seen = drawn_box(x, y, w, h, (0, 0, 0))
         t.check(seen == (scaled(57), scaled(42)), "the button's picture is %dx%d at %d DPI" % (seen + (dpi,)))
-        click(x + 8, y + 8)  # the caption: activates the tool window
-        xdo("key", "alt+space")
-        time.sleep(0.5)
-        xdo("key", "Up", "Return")
+        open_about(tool)
         about = wait_for("the About box", lambda: visible("^" + ABOUT[0]))[0]
         time.sleep(0.3)
         seen = drawn_box(*geometry(about), (0, 0, 128), least=6)
