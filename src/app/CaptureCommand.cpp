@@ -1,7 +1,7 @@
 // The capture button: the first press opens the frame, the second captures
 // the area under it and hands the file to the image editor.
-#include <chrono>
 #include <new>
+#include <string>
 
 #include "OutputLocation.h"
 #include "VistrelDlg.h"
@@ -76,19 +76,10 @@ void CVistrelDlg::DestroyFrame()
 
 namespace {
 // Puts the tool window back in its corner when it goes: once the picture is
-// taken, and also when taking it throws. Its looks did not travel with it
-// off the screen, and the wait for the editor that follows leaves no time
-// to paint them: it is painted at once, border, caption and button, and
-// handed to the screen.
+// taken, and also when taking it throws.
 struct BackInCorner {
     CWnd* pWnd;
-    ~BackInCorner()
-    {
-        PlaceBottomRight(pWnd);
-        ::RedrawWindow(pWnd->m_hWnd, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        HandToScreen();
-    }
+    ~BackInCorner() { PlaceBottomRight(pWnd); }
 };
 }  // namespace
 
@@ -105,7 +96,7 @@ void CVistrelDlg::CaptureFrame()
     MoveOffScreen(m_pShotDlg);
     MoveOffScreen(this);
     HandToScreen();
-    const auto left = std::chrono::steady_clock::now();
+    const LONGLONG left = PerformanceNow();
 
     CString strPath;
     bool saved = false;
@@ -114,17 +105,19 @@ void CVistrelDlg::CaptureFrame()
         const bool havePath = GetCaptureFilePath(m_hWnd, strPath);
         WaitForScreenUpdate(left);
         DestroyFrame();
-        if (!havePath)
-            return;
-        CScreenShot shot;
-        shot.m_rcCapture = rcCapture;
-        saved = shot.CaptureToFile(strPath, FALSE) && shot.m_bFileWritten;
+        if (havePath) {
+            CScreenShot shot;
+            shot.m_rcCapture = rcCapture;
+            saved = shot.CaptureToFile(strPath, FALSE) && shot.m_bFileWritten;
+        }
     }
     if (!saved) {
         // The editor would open an older capture, or none, as if it were
-        // this one; say so instead.
-        AfxMessageBox((AfxLoadStringW(IDS_NOT_SAVED) + L"\n" + static_cast<LPCTSTR>(strPath)).c_str(),
-                      MB_OK | MB_ICONEXCLAMATION);
+        // this one; say so instead, and where it was to go.
+        std::wstring text = AfxLoadStringW(IDS_NOT_SAVED);
+        if (!strPath.IsEmpty())
+            text += L"\n" + std::wstring(strPath);
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "framework/Wnd.h"
+#include "framework/Dialog.h"
+#include "framework/WinApp.h"
 #include "res/resource.h"
 
 namespace {
@@ -45,8 +45,10 @@ int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, CStri
 bool GetCaptureFilePath(HWND hOwner, CString& strPath)
 {
     IMalloc* pMalloc = nullptr;
-    if (FAILED(::SHGetMalloc(&pMalloc)))
+    if (FAILED(::SHGetMalloc(&pMalloc))) {
+        strPath.Empty();
         return false;
+    }
     // Any failure ends the lookup like a missing allocator; only what was
     // handed out is given back, in the shell's order.
     IShellFolder* pDesktop = nullptr;
@@ -60,9 +62,18 @@ bool GetCaptureFilePath(HWND hOwner, CString& strPath)
     if (pidl)
         pMalloc->Free(pidl);
     pMalloc->Release();
-    if (ok)
+    if (ok) {
         strPath = strDesktop + "\\ScreenShot.BMP";
-    return ok;
+        return true;
+    }
+    // For the message that nothing was saved: where the folder was meant to
+    // be, which the shell still knows when the folder itself has gone.
+    WCHAR szMeant[MAX_PATH];
+    strPath = SUCCEEDED(::SHGetFolderPathW(hOwner, CSIDL_DESKTOPDIRECTORY | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                                           SHGFP_TYPE_CURRENT, szMeant))
+                  ? CString(szMeant) + "\\ScreenShot.BMP"
+                  : CString();
+    return false;
 }
 
 namespace {
@@ -119,19 +130,6 @@ std::vector<CString> EditorCandidates()
     return candidates;
 }
 
-// Clicks and keys given to the program's windows while the editor ran were
-// given to a program that could not answer: they are dropped, not replayed
-// as a new frame once the wait ends. Paints and other messages stay.
-void DropQueuedInput()
-{
-    const std::pair<UINT, UINT> kInput[] = {
-        {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}, {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
-    MSG msg;
-    for (const auto& [first, last] : kInput)
-        while (::PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
-        }
-}
-
 }  // namespace
 
 void LaunchEditorAndWait(const CString& strPath)
@@ -156,7 +154,8 @@ void LaunchEditorAndWait(const CString& strPath)
         return;
     }
     ::CloseHandle(pi.hThread);
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    // The program keeps answering while the editor runs, but takes nothing
+    // from the user: a new capture would replace the file being edited.
+    AfxModalWait(pi.hProcess, dynamic_cast<CDialog*>(AfxGetMainWnd()));
     ::CloseHandle(pi.hProcess);
-    DropQueuedInput();
 }

@@ -75,6 +75,7 @@ BOOL CVistrelDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
+    m_nButtonDpi = WindowDpi(m_hWnd);
     LoadButtonBitmap();
 
     MakeTopmostLayered(this, 255);
@@ -88,7 +89,7 @@ void CVistrelDlg::LoadButtonBitmap()
     // The picture's size at 100 %; it is drawn at 150 % and 200 % as well.
     constexpr int kWidth = 57, kHeight = 42;
     const UINT kDrawings[] = {IDB_CAPTURE, IDB_CAPTURE_150, IDB_CAPTURE_200};
-    const ArtChoice art = ArtworkFor(kWidth, kHeight, WindowDpi(m_hWnd));
+    const ArtChoice art = ArtworkFor(kWidth, kHeight, m_nButtonDpi);
     HBITMAP hBitmap = static_cast<HBITMAP>(::LoadImageW(
         AfxGetInstanceHandle(), MAKEINTRESOURCEW(kDrawings[static_cast<int>(art.drawing)]), IMAGE_BITMAP, art.cx,
         art.cy, 0));
@@ -100,12 +101,21 @@ void CVistrelDlg::LoadButtonBitmap()
     m_hButtonBitmap = hBitmap;
 }
 
-// Moved onto a monitor of another scale: the system rescales the window,
-// and the button gets its picture drawn for the new scale.
-LRESULT CVistrelDlg::OnDpiChanged(WPARAM, LPARAM)
+// Moved onto a monitor of another scale. Where the system rescales dialogs
+// (per-monitor awareness version 2, Windows 10 version 1703 and later), the
+// button comes out of the default processing at the new scale's size and
+// gets the picture drawn for it. Where it knows only the first version, it
+// rescales nothing: the button keeps its size, and its picture with it.
+LRESULT CVistrelDlg::OnDpiChanged(WPARAM wParam, LPARAM)
 {
+    RECT before, after;
+    m_btnCapture.GetClientRect(&before);
     const LRESULT result = Default();
-    LoadButtonBitmap();
+    m_btnCapture.GetClientRect(&after);
+    if (after.right != before.right || after.bottom != before.bottom) {
+        m_nButtonDpi = LOWORD(wParam);
+        LoadButtonBitmap();
+    }
     return result;
 }
 

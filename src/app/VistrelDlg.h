@@ -33,12 +33,13 @@ protected:
 
 private:
     bool m_bInPress = false;  // a press is being handled
+    int m_nButtonDpi = 96;    // the scale the button is laid out for
     void OpenFrame();
     void CaptureFrame();
     LRESULT OnFramingCancelled(WPARAM wParam, LPARAM lParam);
     // Destroys and deletes the frame; m_bFraming is the caller's.
     void DestroyFrame();
-    // Puts the button's picture on it, drawn for the window's scale.
+    // Puts the button's picture on it, drawn for the button's scale.
     void LoadButtonBitmap();
 };
 

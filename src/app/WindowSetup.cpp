@@ -1,8 +1,8 @@
 #include "WindowSetup.h"
 
 #include <cstring>
-#include <thread>
 
+#include "framework/WinApp.h"
 #include "imaging/ScreenPart.h"
 #include "res/resource.h"
 
@@ -86,6 +86,12 @@ void HandToScreen()
     ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
+void ExcludeFromCapture(CWnd* pWnd)
+{
+    if (AfxWindowsIsAtLeast(10, 0, 19041))
+        ::SetWindowDisplayAffinity(pWnd->m_hWnd, WDA_EXCLUDEFROMCAPTURE);
+}
+
 namespace {
 // The compositor's library, if the system has one; never unloaded, as its
 // functions are used once per capture.
@@ -113,22 +119,43 @@ void DisableTransitions(CWnd* pWnd)
     }
 }
 
-void WaitForScreenUpdate(std::chrono::steady_clock::time_point since)
+LONGLONG PerformanceNow()
 {
-    // The system's compositor says when it has shown this program's changes.
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+namespace {
+void SleepUntil(LONGLONG until)
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    for (LONGLONG now = PerformanceNow(); now < until; now = PerformanceNow())
+        ::Sleep(static_cast<DWORD>((until - now) * 1000 / frequency.QuadPart + 1));
+}
+}  // namespace
+
+void WaitForScreenUpdate(LONGLONG left)
+{
+    // The windows beneath repaint what the program's windows uncovered, and
+    // a compositor of the window system redraws, on their own time, and
+    // nothing tells when: they get a moment, well below anything a person
+    // notices. No compositor's word shortens it: DwmFlush says nothing of
+    // other programs' drawing, and some (Wine's) returns at once.
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    SleepUntil(left + frequency.QuadPart * kScreenSettleMs / 1000);
+
+    // Where the system composes the desktop, what the windows beneath drew
+    // meanwhile reaches the screen with its next presentation. DwmFlush
+    // returns at the next one; a pass already being composed may predate
+    // the last of their drawing, the pass after it cannot. So two.
     using EnabledFn = HRESULT(WINAPI*)(BOOL*);
     using FlushFn = HRESULT(WINAPI*)();
     auto pfnEnabled = DwmFunction<EnabledFn>("DwmIsCompositionEnabled");
     auto pfnFlush = DwmFunction<FlushFn>("DwmFlush");
-    // DwmFlush returns at the next presentation of the desktop; a pass that
-    // was already being composed when the windows moved may show them still,
-    // the pass after it cannot. So two: the screen then shows them gone.
     BOOL composed = FALSE;
-    if (pfnEnabled && pfnFlush && SUCCEEDED(pfnEnabled(&composed)) && composed && SUCCEEDED(pfnFlush()) &&
-        SUCCEEDED(pfnFlush()))
-        return;
-    // Without it, the windows beneath repaint, or a compositor of the window
-    // system redraws, on their own time, and nothing tells when: they get a
-    // moment, well below anything a person notices.
-    std::this_thread::sleep_until(since + kScreenSettleTime);
+    if (pfnEnabled && pfnFlush && SUCCEEDED(pfnEnabled(&composed)) && composed && SUCCEEDED(pfnFlush()))
+        pfnFlush();
 }

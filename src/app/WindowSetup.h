@@ -2,8 +2,6 @@
 // given opacity, and the tool window's bottom-right placement.
 #pragma once
 
-#include <chrono>
-
 #include "framework/Wnd.h"
 
 // Topmost without moving, WS_EX_LAYERED added, and the opacity set through
@@ -33,8 +31,9 @@ void MoveSettled(CWnd* pWnd, Place place)
     }
 }
 
-// The window's dots per inch: its monitor's where the system scales per
-// monitor (Windows 10 and later), else the system's.
+// The window's dots per inch: its monitor's where the system can say for a
+// window (GetDpiForWindow, Windows 10 version 1607 and later), else the
+// system's.
 int WindowDpi(HWND hWnd);
 
 // Moves the window beyond the bottom-right corner of the virtual screen, off
@@ -43,24 +42,33 @@ void MoveOffScreen(CWnd* pWnd);
 
 // Hands the program's window moves and drawing to the screen now: some
 // systems (Wine among them) pass them on only when the thread next looks at
-// its queue, which a wait or a grab does not do.
+// its queue, which the grab does not do.
 void HandToScreen();
 
+// Keeps the window out of every screen capture, this program's own
+// included, where the system can leave it out (Windows 10 version 2004 and
+// later); elsewhere nothing changes, since earlier systems would show it
+// black instead.
+void ExcludeFromCapture(CWnd* pWnd);
+
+// The performance counter now: when the program's windows left the screen.
+LONGLONG PerformanceNow();
+
 // A composited desktop shows a window for a while after it is hidden or
-// destroyed, and the screen grab reads what it shows. The frame therefore
-// leaves without the closing animation, and the capture, whose windows have
-// left the screen by then, waits until the screen shows them gone: for the
-// composition pass where the system composes the desktop, else until
-// kScreenSettleTime has passed since they left. The compositor is looked up
-// at run time.
+// destroyed, and the screen grab reads what the screen shows. The frame
+// therefore leaves without the closing animation, and the capture, whose
+// windows have left the screen at `left`, waits until the screen shows them
+// gone: at least kScreenSettleMs after `left`, whatever anything reports,
+// and where the system composes the desktop, two of its passes after that.
+// The compositor is looked up at run time.
 void DisableTransitions(CWnd* pWnd);
-void WaitForScreenUpdate(std::chrono::steady_clock::time_point since);
+void WaitForScreenUpdate(LONGLONG left);
 // 40 ms is twice the shortest wait found clean under load, with windows
 // beneath that repaint themselves and with compositors (bench/settle-sweep).
 #ifndef VISTREL_SETTLE_MS  // set otherwise only by that benchmark
 #define VISTREL_SETTLE_MS 40
 #endif
-constexpr std::chrono::milliseconds kScreenSettleTime{VISTREL_SETTLE_MS};
+constexpr int kScreenSettleMs = VISTREL_SETTLE_MS;
 
 // A system library, loaded from the system folder only: a library of the
 // same name planted beside the program, or in the current folder, is never

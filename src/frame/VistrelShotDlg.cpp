@@ -24,6 +24,7 @@ BOOL CVistrelShotDlg::OnInitDialog()
     CDialog::OnInitDialog();
     MakeTopmostLayered(this, 120);
     DisableTransitions(this);
+    ExcludeFromCapture(this);
     return TRUE;
 }
 

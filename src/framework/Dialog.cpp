@@ -131,3 +131,63 @@ void CDialog::OnCancel()
     else
         ShowWindow(SW_HIDE);
 }
+
+namespace {
+// The queue-status classes of input. Touch and pen arrive from Windows 8 on;
+// earlier systems refuse those two flags.
+UINT InputClasses()
+{
+    constexpr UINT kTouch = 0x0800, kPointer = 0x1000;  // QS_TOUCH, QS_POINTER
+    static const UINT classes =
+        QS_KEY | QS_MOUSE | QS_RAWINPUT | (AfxWindowsIsAtLeast(6, 2) ? kTouch | kPointer : 0);
+    return classes;
+}
+
+void DiscardInput()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | (InputClasses() << 16))) {
+    }
+}
+
+// Dispatches what is queued besides input; false when WM_QUIT came, which is
+// posted again.
+bool ServeAllButInput()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        ::DispatchMessageW(&msg);
+    }
+    return true;
+}
+}  // namespace
+
+BOOL AfxModalWait(HANDLE hObject, CDialog* pOwner)
+{
+    HWND hOwner = pOwner ? pOwner->m_hWnd : nullptr;
+    // Enabled again as the wait ends, unless it was disabled before.
+    const bool reenable = hOwner && !::EnableWindow(hOwner, FALSE);
+    BOOL signalled = FALSE;
+    for (;;) {
+        DiscardInput();
+        if (!ServeAllButInput() || (pOwner && !pOwner->ContinueModal()))
+            break;
+        const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &hObject, INFINITE, QS_ALLINPUT | InputClasses(),
+                                                          MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_OBJECT_0) {
+            signalled = TRUE;
+            break;
+        }
+        if (woken != WAIT_OBJECT_0 + 1)
+            break;  // the handle cannot be waited for
+    }
+    // Input given right up to the end was given to a window that took none.
+    DiscardInput();
+    if (reenable)
+        ::EnableWindow(hOwner, TRUE);
+    return signalled;
+}

@@ -26,6 +26,9 @@ public:
     // Without a parent the main window owns it.
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     void EndDialog(int nResult);
+    // FALSE once EndDialog has been called in the dialog's modal loop: the
+    // loop is to end.
+    BOOL ContinueModal() const { return !m_bEndModal; }
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     virtual BOOL OnInitDialog();
@@ -53,3 +56,13 @@ private:
     bool m_bEndModal = false;
     int m_nModalResult = -1;
 };
+
+// Waits for hObject as the owner of a modal box waits: pOwner is disabled
+// meanwhile, so that the system gives it no input; input of every kind that
+// still reaches the thread (keyboard, mouse, touch, pen, raw input) is
+// discarded unread; everything else (paints, messages posted or sent to the
+// thread's windows) is served, so that the windows repaint and answer the
+// system. TRUE once hObject is signalled; FALSE as soon as pOwner's modal
+// loop is told to end (it was closed) or the thread is asked to quit, whose
+// WM_QUIT is posted again for the loop that owns it.
+BOOL AfxModalWait(HANDLE hObject, CDialog* pOwner);

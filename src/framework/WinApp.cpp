@@ -63,6 +63,20 @@ CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
 HINSTANCE AfxGetInstanceHandle() { return g_pApp && g_pApp->m_hInstance ? g_pApp->m_hInstance : ::GetModuleHandleA(nullptr); }
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
+BOOL AfxWindowsIsAtLeast(DWORD dwMajor, DWORD dwMinor, DWORD dwBuild)
+{
+    OSVERSIONINFOEXW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    version.dwMajorVersion = dwMajor;
+    version.dwMinorVersion = dwMinor;
+    version.dwBuildNumber = dwBuild;
+    ULONGLONG conditions = 0;
+    conditions = ::VerSetConditionMask(conditions, VER_MAJORVERSION, VER_GREATER_EQUAL);
+    conditions = ::VerSetConditionMask(conditions, VER_MINORVERSION, VER_GREATER_EQUAL);
+    conditions = ::VerSetConditionMask(conditions, VER_BUILDNUMBER, VER_GREATER_EQUAL);
+    return ::VerifyVersionInfoW(&version, VER_MAJORVERSION | VER_MINORVERSION | VER_BUILDNUMBER, conditions);
+}
+
 int AfxWinMain(HINSTANCE hInstance)
 {
     CWinApp* pApp = AfxGetApp();

@@ -38,6 +38,9 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// Whether the system is the given version of Windows or a later one (the
+// program's manifest names every version it knows, so the answer is true).
+BOOL AfxWindowsIsAtLeast(DWORD dwMajor, DWORD dwMinor, DWORD dwBuild = 0);
 // No ActiveX controls are hosted; kept so that start-up reads as usual.
 inline void AfxEnableControlContainer() {}
 // The entry point's work: set up the application object and run it.

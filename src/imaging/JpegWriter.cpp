@@ -1,8 +1,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <sys/stat.h>
-
+#include "../framework/File.h"
 #include "../framework/NativeUser32.h"
 #include "ScreenShot.h"
 
@@ -35,52 +34,22 @@ void OutputMessage(j_common_ptr cinfo)
     std::longjmp(err->recovery, 1);
 }
 
-enum class Outcome { Written, CannotOpen, ConversionFailed, LibraryFailed };
+enum class Outcome { Written, ConversionFailed, LibraryFailed };
 
 constexpr size_t kStreamBuffer = 64 * 1024;
-
-// The file system's own names: UTF-16 on Windows, bytes elsewhere.
-FILE* OpenForWriting(LPCTSTR pszPath)
-{
-#ifdef UNICODE
-    return ::_wfopen(pszPath, L"wb");
-#else
-    return std::fopen(pszPath, "wb");
-#endif
-}
-
-void RemoveFile(LPCTSTR pszPath)
-{
-#ifdef UNICODE
-    ::_wremove(pszPath);
-#else
-    std::remove(pszPath);
-#endif
-}
 
 // All library work, from creating the compression object to finishing the
 // stream. The recovery point is armed before the object is created, since
 // creating it can already fail fatally. No C++ object lives in this frame, so
-// the jump back from ErrorExit skips no destructor; the stream goes back to
-// the caller through *pFile, which outlives the jump.
-Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, LPCTSTR pszPath, FILE** pFile,
-                 const BITMAPINFOHEADER* pbi, int nQuality, CString* pstrError)
+// the jump back from ErrorExit skips no destructor.
+Outcome Compress(jpeg_compress_struct* cinfo, ErrorManager* err, FILE* file, const BITMAPINFOHEADER* pbi,
+                 int nQuality, CString* pstrError)
 {
     if (setjmp(err->recovery))
         return Outcome::LibraryFailed;
 
     jpeg_create_compress(cinfo);
-    *pFile = OpenForWriting(pszPath);
-    if (!*pFile) {
-        jpeg_destroy_compress(cinfo);
-        return Outcome::CannotOpen;
-    }
-    // The library hands the stream 4 KiB at a time; a larger stream buffer
-    // turns those into far fewer system writes (a sixth of the writer's
-    // time beyond the library's own under Wine).
-    std::setvbuf(*pFile, nullptr, _IOFBF, kStreamBuffer);
-
-    jpeg_stdio_dest(cinfo, *pFile);
+    jpeg_stdio_dest(cinfo, file);
     cinfo->image_width = static_cast<JDIMENSION>(pbi->biWidth);
     cinfo->image_height = static_cast<JDIMENSION>(pbi->biHeight);
     cinfo->input_components = 3;
@@ -119,6 +88,20 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
     }
     pstrError->Empty();
 
+    // The stream goes to a new file, which replaces the old one only when
+    // the picture is whole: a failure at any step leaves the old file as
+    // it was and removes the new one.
+    CReplacementFile file;
+    FILE* stream = file.Open(strFileName) ? file.OpenStream() : nullptr;
+    if (!stream) {
+        *pstrError = "Cannot open " + strFileName;
+        return 0;
+    }
+    // The library hands the stream 4 KiB at a time; a larger stream buffer
+    // turns those into far fewer system writes (a sixth of the writer's
+    // time beyond the library's own under Wine).
+    std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
+
     jpeg_compress_struct cinfo;
     ErrorManager err;
     cinfo.err = jpeg_std_error(&err.pub);
@@ -126,27 +109,24 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
     err.pub.error_exit = ErrorExit;
     err.message[0] = '\0';
 
-    FILE* file = nullptr;
-    const Outcome outcome = Compress(&cinfo, &err, strFileName, &file, pbi, nQuality, pstrError);
-    if (outcome == Outcome::CannotOpen) {
-        *pstrError = "Cannot open " + strFileName;
-        return 0;
-    }
-    bool regularFile = false;
-    if (file) {
-        struct stat st;
-        regularFile = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-        std::fclose(file);
-    }
+    const Outcome outcome = Compress(&cinfo, &err, stream, pbi, nQuality, pstrError);
     if (outcome == Outcome::LibraryFailed) {
-        // The object is already destroyed. What was written is no picture:
-        // remove it (a regular file only, never a device), and report the
-        // library's own message.
-        if (regularFile)
-            RemoveFile(strFileName);
+        // The object is already destroyed; report the library's own message.
         *pstrError = err.message;
         return 0;
     }
     jpeg_destroy_compress(&cinfo);
-    return pstrError->IsEmpty() ? 1 : 0;
+    if (outcome == Outcome::ConversionFailed)
+        return 0;
+    bool replaced = false;
+    try {
+        replaced = file.Commit() != FALSE;
+    } catch (const CFileException&) {
+        // What the disk did not take; the old file is as it was.
+    }
+    if (!replaced) {
+        *pstrError = "Cannot open " + strFileName;
+        return 0;
+    }
+    return 1;
 }

@@ -13,8 +13,10 @@ BOOL CScreenShot::SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB)
     if (blockSize > kMaxBmpBlock)
         return FALSE;
 
-    CFile file;
-    if (!file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite))
+    // The last capture stays whole until this one is: a write that fails
+    // part-way (a full disk, a drive pulled out) leaves it as it was.
+    CReplacementFile file;
+    if (!file.Open(lpszFileName))
         return FALSE;
 
     const auto* pbi = static_cast<const BITMAPINFOHEADER*>(hDIB);
@@ -26,5 +28,5 @@ BOOL CScreenShot::SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB)
 
     file.Write(&bfh, sizeof bfh);
     file.Write(hDIB, static_cast<UINT>(blockSize));
-    return TRUE;
+    return file.Commit();
 }

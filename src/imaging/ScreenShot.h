@@ -27,14 +27,20 @@ public:
     HANDLE ConvertToDIB(CBitmap& bitmap, DWORD dwCompression, CPalette* pPal);
 #endif
 
-    // 14-byte file header, then the whole block. FALSE, with nothing on disk
-    // changed, for no DIB, a block too large for a BMP file (its size must
-    // fit the header's 32 bits) or a file that cannot be opened; a failing
-    // write throws CFileException.
+    // 14-byte file header, then the whole block, in a new file that replaces
+    // the one at lpszFileName only once it is whole and on the disk. FALSE,
+    // with nothing on disk changed, for no DIB, a block too large for a BMP
+    // file (its size must fit the header's 32 bits), a folder that takes no
+    // new file, or an old file that cannot be replaced (held open by
+    // another program, read-only, a folder); a failing write throws
+    // CFileException, and the old file is still as it was.
     BOOL SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB);
 
-    // Baseline JFIF at a quality of 0 to 100. 1 on success with *pstrError
-    // emptied; 0 with a message in *pstrError otherwise.
+    // Baseline JFIF at a quality of 0 to 100, written as SaveAsBMP writes:
+    // the file at strFileName changes only when the new one is whole. 1 on
+    // success with *pstrError emptied; 0 with a message in *pstrError
+    // otherwise ("Cannot open <path>" also when the old file cannot be
+    // replaced).
     static int SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString strFileName,
                           CString* pstrError);
 

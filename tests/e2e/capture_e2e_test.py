@@ -11,6 +11,7 @@ usage: capture_e2e_test.py VISTREL_EXE EDITOR_EXE BOX_PROBE_EXE WIN_PROBE_EXE
 
 import contextlib
 import os
+import re
 import resource
 import shutil
 import signal
@@ -24,6 +25,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "wine"))
 import winetest as t
 
 vistrel_exe, editor_exe, box_probe, win_probe, planted_dll, scenario = sys.argv[1:7]
+# A scenario that mounts file systems does so in a mount namespace of its
+# own, where they vanish with its last process.
+if scenario == "disk_full" and not os.environ.get("VISTREL_OWN_MOUNTS"):
+    os.environ["VISTREL_OWN_MOUNTS"] = "1"
+    as_root = ["--map-root-user"] if os.getuid() else []
+    os.execvp("unshare", ["unshare", "--mount", "--propagation", "private"] + as_root + ["--", sys.executable] + sys.argv)
 english = scenario.endswith("_en")
 if english:
     os.environ["LANG"] = "en_US.UTF-8"
@@ -145,10 +152,18 @@ def system():
     return dict(line.split("=", 1) for line in r.stdout.decode("utf-8").splitlines())
 
 
-def close_editor():
-    ed = wait_for("the editor window", lambda: visible("^Editor"))[0]
+def escape_editor(ed):
+    """Escape in the editor's window, once clicked into, as a person does
+    (Wine gives it no keys after the X focus was on another program's
+    window, until it is clicked)."""
+    x, y, w, h = geometry(ed)
+    click(x + w // 2, y + h // 2)
     xdo("windowfocus", ed)
     xdo("key", "Escape")
+
+
+def close_editor():
+    escape_editor(wait_for("the editor window", lambda: visible("^Editor"))[0])
     wait_for("the editor to close", lambda: not visible("^Editor"))
     # The program's wait ends with the editor's process, a moment after its
     # window, and drops what input came meanwhile: the next press waits.
@@ -194,9 +209,9 @@ def wait_for_end(app, how):
 
 
 @contextlib.contextmanager
-def vistrel(preexec_fn=None, exe=None):
+def vistrel(preexec_fn=None, exe=None, **popen):
     """Starts the program and yields it with its tool window, in the corner."""
-    app = subprocess.Popen([t.WINE64, exe or vistrel_exe], stdin=subprocess.DEVNULL, preexec_fn=preexec_fn)
+    app = subprocess.Popen([t.WINE64, exe or vistrel_exe], stdin=subprocess.DEVNULL, preexec_fn=preexec_fn, **popen)
     try:
         tool = wait_for("the tool window", lambda: visible("^Capture$"))[0]
         wait_for("the tool window in the corner", lambda: in_corner(tool))
@@ -205,8 +220,7 @@ def vistrel(preexec_fn=None, exe=None):
         # An editor left open would hold the test's output open; it is
         # closed through its own window, as a person would.
         for ed in visible("^Editor"):
-            xdo("windowfocus", ed)
-            xdo("key", "Escape")
+            escape_editor(ed)
         if app.poll() is None:
             app.kill()
             app.wait()
@@ -324,33 +338,214 @@ def small_files():
     resource.setrlimit(resource.RLIMIT_FSIZE, (20000, 20000))
 
 
-def scenario_not_saved():
-    """A file that cannot be opened and one whose writing fails are both
-    reported, and neither starts the editor; the program goes on."""
-    if os.path.isdir(shot_path):
-        os.rmdir(shot_path)
-    elif os.path.exists(shot_path):
-        os.remove(shot_path)
-    os.mkdir(shot_path)
-    try:
-        with vistrel(preexec_fn=small_files) as (app, tool):
-            press(tool)
-            wait_for("the frame", lambda: frame_window(tool))
-            press(tool)
-            text = take_box()
-            t.check(text.startswith(NOT_SAVED) and text.endswith("\\ScreenShot.BMP"), "message %r" % text)
-            os.rmdir(shot_path)
+def refused(tool, expected, how):
+    """A capture the program cannot save: press, press, and its message box,
+    whose text expected accepts."""
+    press(tool)
+    wait_for("the frame", lambda: frame_window(tool))
+    press(tool)
+    text = take_box().replace("\r\n", "\n")  # as the box shows a line break
+    t.check(expected(text), "message %r when %s" % (text, how))
 
-            press(tool)
-            wait_for("the frame", lambda: frame_window(tool))
-            press(tool)
-            text = take_box()
-            t.check(text.endswith("\\ScreenShot.BMP" + DISK_FULL) and text.startswith("C:\\"), "message %r" % text)
-            t.check(editor_starts() == [], "the editor was started")
-            press_then_close(app, tool)
-    finally:
-        if os.path.isdir(shot_path):
-            os.rmdir(shot_path)
+
+def last_capture_kept(last, how):
+    """The last capture, byte for byte, and nothing beside it."""
+    t.check(open(shot_path, "rb").read() == last, "the last capture changed when " + how)
+    left = os.listdir(os.path.dirname(shot_path))
+    t.check(left == ["ScreenShot.BMP"], "the Desktop holds %s when %s" % (left, how))
+
+
+def scenario_not_saved():
+    """Whatever keeps a capture from being saved, the user is told, the last
+    capture stays whole, nothing is left beside it and the editor does not
+    start: the old file held open by another program, read-only, a folder
+    in its place, the Desktop folder gone, a write that fails part-way. Once
+    nothing is in the way, the next capture replaces the old one."""
+    Image.new("RGB", (10, 10), (255, 0, 0)).save(shot_path, "BMP")
+    last = open(shot_path, "rb").read()
+    desktop = os.path.dirname(shot_path)
+    not_saved = lambda text: text == NOT_SAVED + "\n" + desktop_dir + "\\ScreenShot.BMP"
+    with vistrel() as (app, tool):
+        holder = subprocess.Popen([t.WINE64, win_probe, "hold", desktop_dir + "\\ScreenShot.BMP"],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            t.check(holder.stdout.readline().strip() == b"held", "the file could not be held open")
+            refused(tool, not_saved, "the file is held open")
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=20)
+        last_capture_kept(last, "the file was held open")
+
+        # Each obstacle goes again even when its step fails: the Desktop is
+        # shared with the tests that follow.
+        os.chmod(shot_path, 0o444)
+        try:
+            refused(tool, not_saved, "the file is read-only")
+        finally:
+            os.chmod(shot_path, 0o644)
+        last_capture_kept(last, "the file was read-only")
+
+        os.remove(shot_path)
+        os.mkdir(shot_path)
+        try:
+            refused(tool, not_saved, "a folder has its name")
+            t.check(os.listdir(desktop) == ["ScreenShot.BMP"] and os.listdir(shot_path) == [],
+                    "the folder in the file's place changed")
+        finally:
+            shutil.rmtree(shot_path, ignore_errors=True)
+
+        away = desktop + ".away"
+        os.rename(desktop, away)
+        try:
+            refused(tool, not_saved, "the Desktop folder is gone")
+            t.check(not os.path.lexists(desktop), "the Desktop folder came back as %s" % desktop)
+        finally:
+            os.rename(away, desktop)
+        t.check(editor_starts() == [], "the editor was started")
+
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+        press(tool)
+        wait_for("the editor", editor_starts)
+        check_capture(fx, fy, fw, fh)
+        close_editor()
+
+    with open(shot_path, "wb") as f:
+        f.write(last)
+    with vistrel(preexec_fn=small_files) as (app, tool):
+        refused(tool, lambda text: text == desktop_dir + "\\ScreenShot.BMP" + DISK_FULL, "a write fails part-way")
+        last_capture_kept(last, "a write failed part-way")
+        t.check(len(editor_starts()) == 1, "the editor was started")
+        press_then_close(app, tool)
+
+
+def scenario_disk_full():
+    """The Desktop on a small file system that fills up during the write
+    (a tmpfs in this test's own mount namespace): the message, the last
+    capture whole, nothing left beside it; and once there is room, the next
+    capture replaces it."""
+    Image.new("RGB", (40, 40), (0, 0, 255)).save(shot_path, "BMP")
+    last = open(shot_path, "rb").read()
+    with vistrel() as (app, tool):
+        refused(tool, lambda text: text == desktop_dir + "\\ScreenShot.BMP" + DISK_FULL, "the disk fills up")
+        last_capture_kept(last, "the disk filled up")
+        t.check(editor_starts() == [], "the editor was started")
+
+        subprocess.run(["mount", "-o", "remount,size=4m", os.path.dirname(shot_path)], check=True)
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+        press(tool)
+        wait_for("the editor", editor_starts)
+        check_capture(fx, fy, fw, fh)
+        t.check(os.listdir(os.path.dirname(shot_path)) == ["ScreenShot.BMP"], "files were left on the Desktop")
+        close_editor()
+
+
+def small_desktop(prefix):
+    """Before the desktop's server starts: its Desktop folder on a tmpfs of
+    96 KiB, too small for a capture of the frame where it opens."""
+    folder = os.path.join(prefix, "drive_c", "users", USER, "Desktop")
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=96k,mode=0755", "vistrel-small-desktop", folder], check=True)
+
+
+def scenario_answering():
+    """While the editor is open the program keeps answering: past the
+    system's 5 s the tool window is not taken for hung and answers a
+    message, a window laid over it and taken away leaves it drawn as before,
+    and clicks and keys given to it (Escape among them) do nothing, then or
+    after. A close request from another program during the wait ends the
+    program at once, the editor staying open on the saved capture."""
+    with vistrel() as (app, tool):
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+        press(tool)
+        wait_for("the editor window", lambda: visible("^Editor"))
+        waiting_since = time.time()
+        x, y, w, h = geometry(tool)
+        wait_for("the tool window drawn", lambda: shows_itself(tool), timeout=3)
+        drawn = t.screenshot().crop((x, y, x + w, y + h))
+        with t.cover((x, y, w, h)):
+            pass
+        wait_for("the tool window drawn again once uncovered",
+                 lambda: t.screenshot().crop((x, y, x + w, y + h)) == drawn, timeout=3)
+
+        press(tool)
+        xdo("windowfocus", tool)
+        xdo("key", "space", "Return", "Escape")
+        time.sleep(max(0, waiting_since + 6.5 - time.time()))
+        seen = t.wine([win_probe, "answers", "Capture"], capture_output=True, text=True).stdout.strip()
+        t.check(seen == "hung=0 answered=1", "after 6.5 s of the editor's wait: %s" % seen)
+        t.check(app.poll() is None and frame_window(tool) is None, "input given during the wait was taken")
+        close_editor()
+        nothing_replayed(tool)
+        t.check(app.poll() is None, "a key given during the wait ended the program after it")
+
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+        press(tool)
+        wait_for("the editor window", lambda: visible("^Editor"))
+        t.wine([win_probe, "close", "Capture"])
+        wait_for_end(app, "a close request while the editor runs")
+        t.check(visible("^Editor"), "the editor went with the program")
+        check_capture(fx, fy, fw, fh)
+        t.check(len(editor_starts()) == 2, "editor starts: %s" % editor_starts())
+        close_editor()
+
+
+def settle_floor_ms():
+    """The settle floor the program is built with: the benchmark's own, or
+    the one in the source."""
+    if os.environ.get("VISTREL_SETTLE_FLOOR_MS"):
+        return int(os.environ["VISTREL_SETTLE_FLOOR_MS"])
+    header = os.path.join(os.path.dirname(__file__), "..", "..", "src", "app", "WindowSetup.h")
+    return int(re.search(r"#define VISTREL_SETTLE_MS (\d+)", open(header).read()).group(1))
+
+
+RELAYED = "user32.SetWindowPos;user32.MoveWindow;gdi32.BitBlt"
+
+
+def move_to_grab_ms(trace):
+    """From a relay trace (+timestamp) of one capture: the time from the
+    return of the program's last window move to its grab, the first BitBlt
+    on its thread once both windows have gone off the screen."""
+    events = []
+    for line in trace.splitlines():
+        m = re.match(r"(\d+\.\d+):([0-9a-f]+):(Call|Ret)  ?(user32\.SetWindowPos|user32\.MoveWindow|gdi32\.BitBlt)\(([^)]*)",
+                     line)
+        if m:
+            events.append((float(m.group(1)) * 1000, m.group(2), m.group(3), m.group(4), m.group(5)))
+    off = [i for i, e in enumerate(events) if e[2] == "Call" and e[3].endswith("SetWindowPos")
+           and int(e[4].split(",")[2], 16) & 0xFFFFFFFF == t.SCREEN_W]
+    t.check(len(off) >= 2, "the trace shows no windows leaving the screen")
+    thread = events[off[-1]][1]
+    grab = next((i for i in range(off[-1], len(events)) if events[i][1] == thread and events[i][2] == "Call"
+                 and events[i][3] == "gdi32.BitBlt"), None)
+    t.check(grab is not None, "the trace shows no grab")
+    last_move = max(e[0] for e in events[:grab] if e[1] == thread and e[2] == "Ret" and e[3] != "gdi32.BitBlt")
+    return events[grab][0] - last_move
+
+
+def scenario_settle_floor():
+    """The grab comes no sooner than the settle floor after the program's
+    windows last moved, whatever the system's compositor reports (Wine 10
+    says it composes, and its DwmFlush returns at once): read from Wine's
+    relay trace of a capture, with timestamps."""
+    floor = settle_floor_ms()
+    trace_path = os.path.join(work, "relay.log")
+    with open(trace_path, "w") as trace:
+        env = dict(os.environ, WINEDEBUG="+timestamp,+relay")
+        with vistrel(env=env, stderr=trace) as (app, tool):
+            for _ in range(2):
+                press(tool)
+                fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+                press(tool)
+                wait_for("the editor window", lambda: visible("^Editor"))
+                check_capture(fx, fy, fw, fh)
+                close_editor()
+    gap = move_to_grab_ms(open(trace_path, errors="replace").read())
+    print("last window move to the grab: %.0f ms (floor %d ms)" % (gap, floor))
+    t.check(gap >= floor - 1, "the grab came %.0f ms after the windows' last move, before the %d ms floor"
+            % (gap, floor))
 
 
 def scenario_planted_library():
@@ -714,6 +909,8 @@ DESKTOPS = {
     "desktop_beyond_code_page": ("named_desktop", dict(registry=desktop_at(ACCENTED_DESKTOP)),
                                  {"desktopdir": ACCENTED_DESKTOP}, [ACCENTED_DESKTOP, in_profile("Zoe Desktop")]),
     "paint_places": ("paint_places", dict(), {}),
+    "disk_full": ("disk_full", dict(before_server=small_desktop), {}),
+    "settle_floor": ("settle_floor", dict(registry={"Software\\Wine\\Debug": {"RelayInclude": RELAYED}}), {}),
 }
 
 name = scenario.removesuffix("_en")

@@ -7,13 +7,37 @@
 //               (the folder in UTF-8)
 //   windows     prints each visible top-level window: its window rectangle
 //               (left, top, right, bottom) and its caption in UTF-8
+//   answers CAPTION
+//               of the top-level window so captioned: whether the system
+//               takes it for hung (IsHungAppWindow) and whether it answers
+//               a WM_NULL within 2 s, as "hung=0 answered=1"
+//   close CAPTION
+//               posts WM_CLOSE to that window, as another program asks a
+//               window to close
+//   hold PATH   opens the file sharing nothing, prints "held" and keeps it
+//               open until its standard input ends
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "MessageBoxReader.h"
+
+namespace {
+// Argument i as the system was given it, in UTF-16 (argv has it in the
+// code page, which may not hold it).
+std::wstring WideArgument(int i)
+{
+    int n = 0;
+    LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+    const std::wstring arg = args && i < n ? args[i] : L"";
+    ::LocalFree(args);
+    return arg;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,6 +84,33 @@ int main(int argc, char** argv)
             0);
         return 0;
     }
-    std::fprintf(stderr, "usage: win_probe load NAME | system | windows\n");
+    if (argc == 3 && (std::strcmp(argv[1], "answers") == 0 || std::strcmp(argv[1], "close") == 0)) {
+        HWND hwnd = ::FindWindowW(nullptr, WideArgument(2).c_str());
+        if (!hwnd) {
+            std::fprintf(stderr, "no window captioned %s\n", argv[2]);
+            return 1;
+        }
+        if (argv[1][0] == 'c')
+            return ::PostMessageW(hwnd, WM_CLOSE, 0, 0) ? 0 : 1;
+        DWORD_PTR result = 0;
+        const BOOL hung = ::IsHungAppWindow(hwnd);
+        const LRESULT answered = ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result);
+        std::printf("hung=%d answered=%d\n", hung ? 1 : 0, answered ? 1 : 0);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
+        HANDLE file = ::CreateFileW(WideArgument(2).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "cannot open %s: %lu\n", argv[2], ::GetLastError());
+            return 1;
+        }
+        std::puts("held");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        ::CloseHandle(file);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH\n");
     return 2;
 }

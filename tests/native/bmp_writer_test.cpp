@@ -1,5 +1,5 @@
-// The BMP writer: header fields, whole-block writes, truncation, and what
-// happens to the file when the path or the disk fails.
+// The BMP writer: header fields, whole-block writes, and what happens to the
+// last capture when the path or the disk fails: it stays as it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,11 +8,13 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/DibFixture.h"
+#include "common/ScratchFolder.h"
 #include "framework/File.h"
 #include "imaging/ScreenShot.h"
 
@@ -79,38 +81,52 @@ TEST(BmpWriter, LargerBlockIsWrittenWholeAndCounted)
     std::remove(path.c_str());
 }
 
-TEST(BmpWriter, OverwritingALongerFileLeavesExactlyTheNewFile)
+TEST(BmpWriter, ReplacingALongerFileLeavesExactlyTheNewFile)
 {
-    const std::string path = TempPath("longer.bmp");
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::vector<char> junk(200000, 'x');
-        std::fwrite(junk.data(), 1, junk.size(), f);
-        std::fclose(f);
-    }
+    ScratchFolder folder;
+    const std::string path = folder.Path("ScreenShot.BMP");
+    WriteText(path, std::string(200000, 'x'));
     DibPtr dib = MakeDib(150, 150, 32);
     CScreenShot shot;
     ASSERT_TRUE(shot.SaveAsBMP(path.c_str(), dib.get()));
     EXPECT_EQ(ReadFileBytes(path.c_str()).size(), 90054u);
-    std::remove(path.c_str());
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"});
 }
 
-TEST(BmpWriter, NoDibOrUnopenablePathGivesFalseAndChangesNothing)
+// Whatever stops the writer before it starts or at the end, the last
+// capture keeps every byte and nothing else is left in its folder.
+TEST(BmpWriter, RefusalsLeaveTheOldFileAndNothingElse)
 {
-    const std::string path = TempPath("keep.bmp");
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("old contents", f);
-        std::fclose(f);
+    const struct {
+        const char* name;
+        bool dib;
+        void (*prepare)(const std::string& path);
+    } cases[] = {
+        {"no DIB", false, [](const std::string& path) { WriteText(path, "old contents"); }},
+        {"read-only old file", true,
+         [](const std::string& path) {
+             WriteText(path, "old contents");
+             ::chmod(path.c_str(), 0444);
+         }},
+        {"a folder of that name", true, [](const std::string& path) { ::mkdir(path.c_str(), 0777); }},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::string path = folder.Path("ScreenShot.BMP");
+        c.prepare(path);
+        DibPtr dib = MakeDib(4, 4, 24);
+        CScreenShot shot;
+        EXPECT_FALSE(shot.SaveAsBMP(path.c_str(), c.dib ? dib.get() : nullptr)) << c.name;
+        if (!std::filesystem::is_directory(path))
+            EXPECT_EQ(ReadText(path), "old contents") << c.name;
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"}) << c.name;
     }
-    CScreenShot shot;
-    EXPECT_FALSE(shot.SaveAsBMP(path.c_str(), nullptr));
-    const auto kept = ReadFileBytes(path.c_str());
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old contents");
 
+    ScratchFolder folder;
     DibPtr dib = MakeDib(4, 4, 24);
-    EXPECT_FALSE(shot.SaveAsBMP((TempPath("no-such-dir") + "/x.bmp").c_str(), dib.get()));
-    std::remove(path.c_str());
+    CScreenShot shot;
+    EXPECT_FALSE(shot.SaveAsBMP(folder.Path("no-such-folder/x.bmp").c_str(), dib.get()));
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 // Blocks whose file would not fit the header's 32-bit size: the first size
@@ -157,7 +173,8 @@ TEST(BmpWriter, BlockTooLargeForABmpFileIsRefusedAndChangesNothing)
     std::remove(path.c_str());
 }
 
-int OpenDescriptorsOn(const std::string& path)
+// Descriptors of this process open on anything in the folder.
+int OpenDescriptorsIn(const std::string& folder)
 {
     int count = 0;
     DIR* d = ::opendir("/proc/self/fd");
@@ -165,25 +182,26 @@ int OpenDescriptorsOn(const std::string& path)
         char target[4096];
         const std::string link = std::string("/proc/self/fd/") + e->d_name;
         const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, static_cast<size_t>(n)) == path)
+        if (n > 0 && std::string(target, static_cast<size_t>(n)).rfind(folder + "/", 0) == 0)
             ++count;
     }
     ::closedir(d);
     return count;
 }
 
-// A real short write: the file-size limit stops the block part-way. The
-// child reports through its exit code: 0 all as expected, else the check
-// that failed.
-TEST(BmpWriter, FailingWriteThrowsKeepsWrittenBytesAndClosesTheFile)
+// A real short write: the file-size limit stops the block part-way, as a
+// full disk does. The child reports through its exit code: 0 all as
+// expected, else the check that failed.
+TEST(BmpWriter, FailingWriteThrowsAndLeavesTheOldFileAndNothingElse)
 {
-    const std::string path = TempPath("full.bmp");
-    constexpr rlim_t kLimit = 1000;
+    ScratchFolder folder;
+    const std::string path = folder.Path("ScreenShot.BMP");
+    WriteText(path, "the last capture");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lim{kLimit, kLimit};
+        const rlimit lim{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &lim);
         DibPtr dib = MakeDib(150, 150, 32);
         CScreenShot shot;
@@ -193,8 +211,8 @@ TEST(BmpWriter, FailingWriteThrowsKeepsWrittenBytesAndClosesTheFile)
         } catch (const CFileException& e) {
             code = e.m_cause != CFileException::diskFull ? 2
                  : !(e.m_strFileName == path.c_str()) ? 3
-                 : OpenDescriptorsOn(path) != 0       ? 4
-                                                      : 0;
+                 : OpenDescriptorsIn(folder.Root()) != 0       ? 4
+                                                              : 0;
         }
         ::_exit(code);
     }
@@ -202,8 +220,8 @@ TEST(BmpWriter, FailingWriteThrowsKeepsWrittenBytesAndClosesTheFile)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadFileBytes(path.c_str()).size(), kLimit);
-    std::remove(path.c_str());
+    EXPECT_EQ(ReadText(path), "the last capture");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"});
 }
 
 }  // namespace

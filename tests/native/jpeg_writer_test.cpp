@@ -1,5 +1,6 @@
 // The JPEG writer's argument checks, its file handling and the library's
-// fatal errors, observed through the message-box handler.
+// fatal errors, observed through the message-box handler. Every failure
+// leaves the file it was to replace as it was, and nothing beside it.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,9 +10,13 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/DibFixture.h"
+#include "common/ScratchFolder.h"
 #include "framework/NativeUser32.h"
 #include "imaging/ScreenShot.h"
 
@@ -51,17 +56,19 @@ protected:
     {
         g_boxes.clear();
         previous_ = SetMessageBoxHandler(RecordBox);
-        path_ = std::string(::testing::TempDir()) + "vistrel_" + std::to_string(::getpid()) + ".jpg";
-        std::remove(path_.c_str());
+        path_ = folder_.Path("shot.jpg");
     }
-    void TearDown() override
-    {
-        SetMessageBoxHandler(previous_);
-        std::remove(path_.c_str());
-    }
+    void TearDown() override { SetMessageBoxHandler(previous_); }
     bool FileExists() const { return ::access(path_.c_str(), F_OK) == 0; }
+    // The last picture, as a failure must leave it: alone in its folder.
+    void ExpectOnlyTheOldFile(const char* what) const
+    {
+        EXPECT_EQ(ReadText(path_), "the last picture") << what;
+        EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"shot.jpg"}) << what;
+    }
 
     MessageBoxHandler previous_;
+    ScratchFolder folder_;
     std::string path_;
     CScreenShot shot_;
 };
@@ -79,40 +86,34 @@ TEST_F(JpegWriter, RefusedArguments)
         std::string path;
         bool withError;
         const char* error;
-        bool fileLeft;
     };
     const Case cases[] = {
-        {"quality 101", Header(good), 101, path_, true, "Invalid input data", false},
-        {"quality -1", Header(good), -1, path_, true, "Invalid input data", false},
-        {"null DIB", nullptr, 50, path_, true, "Invalid input data", false},
-        {"null error text", Header(good), 50, path_, false, nullptr, false},
-        {"empty path", Header(good), 50, "", true, "Invalid input data", false},
-        {"missing folder", Header(good), 50, missing, true, nullptr, false},
-        // The conversion fails after the stream is started; the partial
-        // file stays, and no library message is shown.
-        {"2 bits per pixel", Header(twoBits), 50, path_, true, "Invalid bitmap bit count", true},
+        {"quality 101", Header(good), 101, path_, true, "Invalid input data"},
+        {"quality -1", Header(good), -1, path_, true, "Invalid input data"},
+        {"null DIB", nullptr, 50, path_, true, "Invalid input data"},
+        {"null error text", Header(good), 50, path_, false, nullptr},
+        {"empty path", Header(good), 50, "", true, "Invalid input data"},
+        {"missing folder", Header(good), 50, missing, true, nullptr},
+        // The conversion fails after the stream is started; no library
+        // message is shown.
+        {"2 bits per pixel", Header(twoBits), 50, path_, true, "Invalid bitmap bit count"},
     };
     for (const Case& c : cases) {
-        std::remove(path_.c_str());
+        WriteText(path_, "the last picture");
         CString err("earlier");
         EXPECT_EQ(shot_.SaveAsJPEG(c.dib, c.quality, c.path.c_str(), c.withError ? &err : nullptr), 0) << c.name;
         if (c.withError) {
             const std::string expected = c.error ? c.error : "Cannot open " + missing;
             EXPECT_STREQ(err, expected.c_str()) << c.name;
         }
-        EXPECT_EQ(FileExists(), c.fileLeft) << c.name;
+        ExpectOnlyTheOldFile(c.name);
     }
     EXPECT_TRUE(g_boxes.empty());
 }
 
 TEST_F(JpegWriter, SuccessEmptiesTheErrorTextAndReplacesTheFile)
 {
-    {
-        FILE* f = std::fopen(path_.c_str(), "wb");
-        std::vector<char> junk(100000, 'x');
-        std::fwrite(junk.data(), 1, junk.size(), f);
-        std::fclose(f);
-    }
+    WriteText(path_, std::string(100000, 'x'));
     for (int bits : {1, 4, 8, 16, 24, 32}) {
         for (int quality : {0, 100}) {
             DibPtr dib = MakeDib(33, 17, bits);
@@ -128,11 +129,12 @@ TEST_F(JpegWriter, SuccessEmptiesTheErrorTextAndReplacesTheFile)
             EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
         }
     }
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"shot.jpg"});
     EXPECT_TRUE(g_boxes.empty());
 }
 
 // Dimensions the library refuses: one box with its message, the library's
-// text as the error, result 0, and no half-written file left behind.
+// text as the error, result 0, and the old file as it was.
 TEST_F(JpegWriter, LibraryFatalErrorIsAFailureWithTheLibrarysMessage)
 {
     const struct { int w, h; const char* message; } cases[] = {
@@ -144,6 +146,7 @@ TEST_F(JpegWriter, LibraryFatalErrorIsAFailureWithTheLibrarysMessage)
     };
     for (const auto& c : cases) {
         g_boxes.clear();
+        WriteText(path_, "the last picture");
         DibPtr dib = MakeDib(c.w, c.h > 0 ? c.h : 1, 24);
         Header(dib)->biHeight = c.h;
         CString err("earlier");
@@ -153,8 +156,34 @@ TEST_F(JpegWriter, LibraryFatalErrorIsAFailureWithTheLibrarysMessage)
         EXPECT_EQ(g_boxes[0].caption, "JPEG Error");
         EXPECT_EQ(g_boxes[0].text, std::string(err));
         EXPECT_EQ(g_boxes[0].type, static_cast<UINT>(MB_OK));
-        EXPECT_FALSE(FileExists());
+        ExpectOnlyTheOldFile(g_boxes[0].text.c_str());
     }
+}
+
+// A stream that fails part-way, as on a full disk (the file-size limit
+// stops it): the library's write error, and the old file as it was. The
+// child reports the result and the error through its exit code.
+TEST_F(JpegWriter, FailingWriteKeepsTheOldFile)
+{
+    WriteText(path_, "the last picture");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{4000, 4000};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        DibPtr dib = MakeDib(640, 480, 24);
+        for (size_t i = 0; i < DibBlockSize(dib.get()) - 40; ++i)
+            static_cast<BYTE*>(dib.get())[40 + i] = static_cast<BYTE>(i * 2654435761u >> 13);
+        CString err;
+        const int result = shot_.SaveAsJPEG(Header(dib), 100, path_.c_str(), &err);
+        ::_exit(result != 0 ? 1 : std::string(err).find("write error") == std::string::npos ? 2 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectOnlyTheOldFile("a failed write");
 }
 
 // Creating the compression object can itself fail fatally: the recovery

@@ -19,6 +19,7 @@
 #include "app/OutputLocation.h"
 #include "app/VistrelDlg.h"
 #include "app/WindowSetup.h"
+#include "frame/FrameGeometry.h"
 #include "frame/VistrelShotDlg.h"
 #include "framework/Exceptions.h"
 #include "framework/WinApp.h"
@@ -408,6 +409,63 @@ TEST(ToolWindow, ReturnsToTheCornerAtTheSizeItArrivesWith)
         EXPECT_EQ(after.right, desktop.right);
         EXPECT_EQ(after.bottom, desktop.bottom);
     });
+}
+
+// A tool window whose default processing of a DPI change does what
+// Windows' dialog manager does (Wine's does nothing): where the system has
+// per-monitor awareness version 2, it rescales the window's button by the
+// new scale; where it knows only the first version (Windows 10 before
+// version 1703), it leaves everything as it is.
+class CDpiChangingDlg : public CVistrelDlg {
+public:
+    static inline bool s_rescales = true;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_DPICHANGED)
+            return CVistrelDlg::DefWindowProc(message, wParam, lParam);
+        if (s_rescales) {
+            HWND button = ::GetDlgItem(m_hWnd, IDC_CAPTURE);
+            const RECT r = WindowRect(button);
+            const int dpi = LOWORD(wParam), was = WindowDpi(m_hWnd);
+            ::SetWindowPos(button, nullptr, 0, 0, (r.right - r.left) * dpi / was, (r.bottom - r.top) * dpi / was,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    }
+};
+
+SIZE ButtonPictureSize(HWND tool)
+{
+    BITMAP bm{};
+    const auto picture = reinterpret_cast<HBITMAP>(
+        ::SendMessageW(::GetDlgItem(tool, IDC_CAPTURE), BM_GETIMAGE, IMAGE_BITMAP, 0));
+    ::GetObjectW(picture, sizeof bm, &bm);
+    return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+// Moved onto a monitor of twice the scale, the button's picture fits the
+// button as the system leaves it: drawn for the new scale where the button
+// was rescaled, as it was where it was not.
+TEST(ToolWindow, TheButtonsPictureFitsTheButtonAfterAScaleChange)
+{
+    for (const bool rescales : {true, false}) {
+        CDpiChangingDlg::s_rescales = rescales;
+        RunToolWindow<CDpiChangingDlg>(theTestApp, [rescales] {
+            HWND tool = ToolWindow();
+            ASSERT_TRUE(tool);
+            const SIZE before = ButtonPictureSize(tool);
+            ASSERT_GT(before.cx, 0);
+            const int dpi = WindowDpi(tool) * 2;
+            RECT suggested = WindowRect(tool);
+            ::SendMessageW(tool, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            const SIZE after = ButtonPictureSize(tool);
+            const SIZE expected = rescales ? SIZE{ScaledForDpi(57, dpi), ScaledForDpi(42, dpi)} : before;
+            EXPECT_EQ(after.cx, expected.cx) << (rescales ? "rescaled" : "not rescaled");
+            EXPECT_EQ(after.cy, expected.cy) << (rescales ? "rescaled" : "not rescaled");
+        });
+    }
 }
 
 // An editor that ends at once, and its log, for many captures in a row.

@@ -85,6 +85,28 @@ def picture_on_screen(img, path, tolerance=0, repaints=False):
         proc.wait(timeout=10)
 
 
+@contextlib.contextmanager
+def cover(rect):
+    """A window of one colour laid over rect (x, y, w, h) of the screen,
+    above every other, until the block ends; it is shown on the screen
+    before the block begins and gone from the X server after it."""
+    x, y, w, h = rect
+    path = os.path.join(tempfile.gettempdir(), "vistrel-cover-%d.png" % os.getpid())
+    Image.new("RGB", (w, h), (250, 0, 250)).save(path)
+    proc = subprocess.Popen(["/usr/bin/display", "-geometry", "+%d+%d" % (x, y), "-borderwidth", "0", "-immutable",
+                             "-title", "vistrel-cover", path],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.time() + 20
+        while screenshot().getpixel((x + w // 2, y + h // 2)) != (250, 0, 250):
+            check(time.time() < deadline, "the cover did not appear on the screen")
+            time.sleep(0.05)
+        yield
+    finally:
+        stop(proc)
+        os.remove(path)
+
+
 def parse_geometry(text):
     """WxH+X+Y as x, y, w, h."""
     size, x, y = text.replace("+", " ").split()
@@ -158,15 +180,18 @@ def add_user_registry(prefix, keys):
 
 
 @contextlib.contextmanager
-def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), compositor=None, registry=None):
+def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), compositor=None, registry=None,
+            before_server=None):
     """A desktop of this test's own, set in the environment while it lasts:
     an Xvfb of the given screen, carved into monitors when some are given
     (name, WxH+X+Y; a name starting with * is the primary), a compositor
     (xcompmgr's arguments) when one is given, and a copy of the test prefix,
     with the registry values given, served by a wineserver of its own: Wine
     reads monitors and most settings when its server starts, and its desktop
-    must live on the same display as the programs. Everything started here
-    is stopped by its process id, also on failure."""
+    must live on the same display as the programs. before_server, when
+    given, is called with the copy's path before its server starts.
+    Everything started here is stopped by its process id, also on failure;
+    what before_server mounted goes with the test's mount namespace."""
     if depth:
         screen = "%dx%dx%d" % (SCREEN_W, SCREEN_H, depth)
     saved = {k: os.environ.get(k) for k in ("DISPLAY", "WINEPREFIX")}
@@ -198,6 +223,8 @@ def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), c
             # set above make up.
             keys.setdefault("Software\\Wine\\X11 Driver", {})["UseXRandR"] = "N"
         add_user_registry(prefix, keys)
+        if before_server:
+            before_server(prefix)
         os.environ["WINEPREFIX"] = prefix
         server = subprocess.Popen([os.environ.get("WINESERVER", "wineserver"), "-f", "-p"],
                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -216,6 +243,9 @@ def desktop(screen="%dx%dx24" % (SCREEN_W, SCREEN_H), depth=None, monitors=(), c
             else:
                 os.environ[key] = value
         if prefix:
+            if before_server:
+                # Whatever was mounted in the copy, so that its files go too.
+                subprocess.run(["umount", "-R", "-l", prefix], capture_output=True)
             shutil.rmtree(prefix, ignore_errors=True)
 
 
