@@ -84,7 +84,7 @@ inline void PrintJpegTable(int runs, double target, const std::string& pathPrefi
         CScreenShot shot;
         CString err;
         const auto [writer, reference] = TimePair(
-            runs, [&] { shot.SaveAsJPEG(Header(ready.dib), 100, a.c_str(), &err); },
+            runs, [&] { shot.SaveAsJPEG(Header(ready.dib), 100, CString(a.c_str()), &err); },
             [&] { CompressReadyRows(ready.rows, w, h, 100, b.c_str()); });
         const double px = double(w) * h;
         std::printf("%4dx%-5d %9.2f ms %8.2f %9.2f ms %8.2f %7.3f%s\n", w, h, writer * 1e3, writer * 1e9 / px,

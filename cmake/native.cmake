@@ -26,4 +26,6 @@ elseif(VISTREL_BENCH)
     add_subdirectory(bench)
 else()
     add_subdirectory(tests/native)
+    # The set-up's guards, on scratch folders.
+    add_test(NAME scripts.setup_guards COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/setup_guards.sh)
 endif()

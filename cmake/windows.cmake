@@ -76,6 +76,10 @@ target_link_options(Vistrel PRIVATE -Wl,--dynamicbase,--high-entropy-va,--nxcomp
     # Small and the same for every build of the same sources: unused
     # sections dropped, no symbols, no link time in the header.
     -Wl,--gc-sections -s -Wl,--no-insert-timestamp
+    # The C++ run-time's terminate handler names the exception it ends the
+    # program for, through a demangler that is most of its size; a program
+    # without a console ends the same way without it.
+    -Wl,--defsym=_ZN9__gnu_cxx27__verbose_terminate_handlerEv=abort
     # What went into it, for the third-party notices' check.
     -Wl,-Map=${CMAKE_BINARY_DIR}/Vistrel.map)
 # Keep the application object, which nothing else refers to.

@@ -35,28 +35,30 @@ use_wine() {
 }
 use_wine wine8
 
-# Starts Xvfb on the first free display number from 90; sets DISPLAY and
-# xvfb_pid. $1: screen geometry and depth, e.g. 1280x800x24.
+# Starts an Xvfb on a display number that the server picks itself (the
+# first free one, told through -displayfd), so that two sessions never
+# race for one; sets DISPLAY and xvfb_pid. $1: screen geometry and depth,
+# e.g. 1280x800x24.
 start_xvfb() {
-  local screen=${1:-1280x800x24} n
-  for n in $(seq 90 250); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset </dev/null >"$VISTREL_BUILD/xvfb-$n.log" 2>&1 &
-    xvfb_pid=$!
-    local i
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-      export DISPLAY=":$n"
-      session_pids+=("$xvfb_pid")
-      return 0
-    fi
+  local screen=${1:-1280x800x24} told log n="" i
+  told=$(mktemp "$VISTREL_BUILD/xvfb-display-XXXXXX")
+  log=$(mktemp "$VISTREL_BUILD/xvfb-XXXXXX.log")
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset </dev/null 3>"$told" >"$log" 2>&1 &
+  xvfb_pid=$!
+  for i in $(seq 1 200); do
+    n=$(head -n1 "$told")
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "wine-session: no free X display" >&2
-  return 1
+  rm -f "$told"
+  if [ -z "$n" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "wine-session: Xvfb did not start (see $log)" >&2
+    return 1
+  fi
+  mv "$log" "$VISTREL_BUILD/xvfb-$n.log"
+  export DISPLAY=":$n"
+  session_pids+=("$xvfb_pid")
 }
 
 # The prefix's one-time settings: unmanaged X11 windows (no window manager,
@@ -97,12 +99,6 @@ start_wine() {
   if [ ! -f "$WINEPREFIX/.vistrel-configured" ]; then
     "$WINE64" wineboot -i </dev/null >"$VISTREL_BUILD/wineboot.log" 2>&1
     configure_prefix
-    # Wine links the user's shell folders to $HOME; captures must stay in
-    # the prefix.
-    local link
-    for link in "$WINEPREFIX"/drive_c/users/*/*; do
-      [ -L "$link" ] && rm "$link" && mkdir "$link"
-    done
     touch "$WINEPREFIX/.vistrel-configured"
     # In the session that made the prefix, Wine keeps restarting its
     # services for a minute or so, and programs then wait up to 10 s to
@@ -117,6 +113,22 @@ start_wine() {
   # box shows a letter.
   cp -u "$wine_fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   "$WINE64" wineboot </dev/null >>"$VISTREL_BUILD/wineboot.log" 2>&1
+  detach_shell_folders "$WINEPREFIX"
+}
+
+# Wine links the user's shell folders (the Desktop among them) to the
+# host's home, and makes the links again when it updates a prefix; captures
+# must stay in the prefix. Each link becomes an empty folder of the
+# prefix's own; one that cannot be replaced stops the run.
+detach_shell_folders() {
+  local link
+  for link in "$1"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    if ! { rm "$link" && mkdir "$link"; }; then
+      echo "wine-session: $link leads out of the prefix and cannot be replaced; stopping" >&2
+      return 1
+    fi
+  done
 }
 
 # Shows a calm full-screen picture (shapes on a gradient) for the run

@@ -12,33 +12,31 @@
 
 void CVistrelDlg::OnBnClickedCapture()
 {
-    // A press can arrive while one is still being handled: the frame's
-    // set-up may show a box, whose message loop then serves the tool window.
-    // The state is half-made at that point, so such a press is dropped.
-    if (m_bInPress)
+    if (m_state != CaptureState::Idle && m_state != CaptureState::Framing)
         return;
-    m_bInPress = true;
-    struct PressEnd {
-        bool& b;
-        ~PressEnd() { b = false; }
-    } pressEnd{m_bInPress};
+    // However the press ends, a handler having thrown included, it leaves
+    // the command framing if a frame is left, else idle.
+    struct Settle {
+        CVistrelDlg& dlg;
+        ~Settle() { dlg.m_state = dlg.m_pShotDlg ? CaptureState::Framing : CaptureState::Idle; }
+    } settle{*this};
 
-    if (!m_bFraming)
+    if (m_state == CaptureState::Idle) {
+        m_state = CaptureState::Opening;
         OpenFrame();
-    else
+    } else {
+        m_state = CaptureState::Capturing;
         CaptureFrame();
+    }
 }
 
 void CVistrelDlg::OpenFrame()
 {
-    m_bFraming = true;
-    m_pShotDlg = new (std::nothrow) CVistrelShotDlg(nullptr);
+    m_pShotDlg.reset(new (std::nothrow) CVistrelShotDlg(nullptr));
     if (!m_pShotDlg || !m_pShotDlg->Create(IDD_SHOT_DIALOG, nullptr)) {
         // No frame, no framing: stay idle rather than read the rectangle of
         // a window that does not exist.
-        delete m_pShotDlg;
-        m_pShotDlg = nullptr;
-        m_bFraming = false;
+        m_pShotDlg.reset();
         return;
     }
 
@@ -59,10 +57,10 @@ void CVistrelDlg::OpenFrame()
 LRESULT CVistrelDlg::OnFramingCancelled(WPARAM, LPARAM)
 {
     // A press being handled owns the frame; the frame then stays as it is.
-    if (m_bInPress || !m_bFraming)
+    if (m_state != CaptureState::Framing)
         return 0;
-    m_bFraming = false;
     DestroyFrame();
+    m_state = CaptureState::Idle;
     PlaceBottomRight(this);
     return 0;
 }
@@ -70,8 +68,7 @@ LRESULT CVistrelDlg::OnFramingCancelled(WPARAM, LPARAM)
 void CVistrelDlg::DestroyFrame()
 {
     m_pShotDlg->DestroyWindow();
-    delete m_pShotDlg;
-    m_pShotDlg = nullptr;
+    m_pShotDlg.reset();
 }
 
 namespace {
@@ -87,13 +84,12 @@ void CVistrelDlg::CaptureFrame()
 {
     RECT rcCapture;
     m_pShotDlg->GetWindowRect(&rcCapture);
-    m_bFraming = false;
     // Nothing of ours may be in the picture, wherever the frame stood: both
     // windows leave the screen first. They are moved, not hidden, since a
     // compositor fades a hidden or destroyed window out where it stood for a
     // while, and the grab would read it; for the same reason the frame is
     // destroyed only once the screen shows it gone.
-    MoveOffScreen(m_pShotDlg);
+    MoveOffScreen(m_pShotDlg.get());
     MoveOffScreen(this);
     HandToScreen();
     const LONGLONG left = PerformanceNow();

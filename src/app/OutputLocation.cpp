@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Dialog.h"
+#include "framework/Handle.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
 
@@ -42,28 +43,45 @@ int StrRetToPath(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, CStri
     }
 }
 
+namespace {
+// An item list the shell handed out, given back through its allocator.
+class ShellItemList {
+public:
+    explicit ShellItemList(IMalloc* pMalloc) : m_pMalloc(pMalloc) {}
+    ~ShellItemList()
+    {
+        if (m_pidl)
+            m_pMalloc->Free(m_pidl);
+    }
+    ShellItemList(const ShellItemList&) = delete;
+    ShellItemList& operator=(const ShellItemList&) = delete;
+
+    operator LPCITEMIDLIST() const { return m_pidl; }
+    LPITEMIDLIST* Receive() { return &m_pidl; }
+
+private:
+    IMalloc* m_pMalloc;
+    LPITEMIDLIST m_pidl = nullptr;
+};
+}  // namespace
+
 bool GetCaptureFilePath(HWND hOwner, CString& strPath)
 {
-    IMalloc* pMalloc = nullptr;
-    if (FAILED(::SHGetMalloc(&pMalloc))) {
+    CInterfacePtr<IMalloc> pMalloc;
+    if (FAILED(::SHGetMalloc(pMalloc.Receive()))) {
         strPath.Empty();
         return false;
     }
-    // Any failure ends the lookup like a missing allocator; only what was
-    // handed out is given back, in the shell's order.
-    IShellFolder* pDesktop = nullptr;
-    LPITEMIDLIST pidl = nullptr;
+    // Any failure ends the lookup like a missing allocator. What was handed
+    // out goes back in the shell's order, the reverse of this one: the
+    // folder, the item list (through the allocator), the allocator.
+    ShellItemList pidl(pMalloc);
+    CInterfacePtr<IShellFolder> pDesktop;
     CString strDesktop;
-    const bool ok = SUCCEEDED(::SHGetDesktopFolder(&pDesktop)) &&
-                    SUCCEEDED(::SHGetSpecialFolderLocation(hOwner, CSIDL_DESKTOPDIRECTORY, &pidl)) &&
-                    StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, strDesktop) != 0;
-    if (pDesktop)
-        pDesktop->Release();
-    if (pidl)
-        pMalloc->Free(pidl);
-    pMalloc->Release();
-    if (ok) {
-        strPath = strDesktop + "\\ScreenShot.BMP";
+    if (SUCCEEDED(::SHGetDesktopFolder(pDesktop.Receive())) &&
+        SUCCEEDED(::SHGetSpecialFolderLocation(hOwner, CSIDL_DESKTOPDIRECTORY, pidl.Receive())) &&
+        StrRetToPath(pDesktop, pidl, SHGDN_FORPARSING, strDesktop) != 0) {
+        strPath = strDesktop + _T("\\ScreenShot.BMP");
         return true;
     }
     // For the message that nothing was saved: where the folder was meant to
@@ -71,7 +89,7 @@ bool GetCaptureFilePath(HWND hOwner, CString& strPath)
     WCHAR szMeant[MAX_PATH];
     strPath = SUCCEEDED(::SHGetFolderPathW(hOwner, CSIDL_DESKTOPDIRECTORY | CSIDL_FLAG_DONT_VERIFY, nullptr,
                                            SHGFP_TYPE_CURRENT, szMeant))
-                  ? CString(szMeant) + "\\ScreenShot.BMP"
+                  ? CString(szMeant) + _T("\\ScreenShot.BMP")
                   : CString();
     return false;
 }
@@ -82,7 +100,7 @@ CString SystemFolderPaint()
 {
     WCHAR szWinDir[MAX_PATH];
     const UINT n = ::GetWindowsDirectoryW(szWinDir, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? CString(szWinDir) + "\\system32\\mspaint.exe" : CString();
+    return n > 0 && n < MAX_PATH ? CString(szWinDir) + _T("\\system32\\mspaint.exe") : CString();
 }
 
 // Windows 11 installs Paint as an app, started through an alias in this
@@ -91,7 +109,7 @@ CString AppAliasPaint()
 {
     WCHAR szLocal[MAX_PATH];
     return SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, szLocal))
-               ? CString(szLocal) + "\\Microsoft\\WindowsApps\\mspaint.exe"
+               ? CString(szLocal) + _T("\\Microsoft\\WindowsApps\\mspaint.exe")
                : CString();
 }
 
@@ -140,7 +158,7 @@ void LaunchEditorAndWait(const CString& strPath)
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNORMAL;
 
-    const CString strCommand = CString(" \"") + strPath + "\"";
+    const CString strCommand = _T(" \"") + strPath + _T("\"");
     BOOL created = FALSE;
     for (const CString& strApp : EditorCandidates()) {
         // CreateProcessW may write into the command line.
@@ -153,9 +171,9 @@ void LaunchEditorAndWait(const CString& strPath)
         AfxMessageBox(IDS_CANNOT_START_EDITOR, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    ::CloseHandle(pi.hThread);
+    // Both handles are the program's to close; nothing is asked of the thread.
+    const CKernelHandle process(pi.hProcess), thread(pi.hThread);
     // The program keeps answering while the editor runs, but takes nothing
     // from the user: a new capture would replace the file being edited.
-    AfxModalWait(pi.hProcess, dynamic_cast<CDialog*>(AfxGetMainWnd()));
-    ::CloseHandle(pi.hProcess);
+    AfxModalWait(process, dynamic_cast<CDialog*>(AfxGetMainWnd()));
 }

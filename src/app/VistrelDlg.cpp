@@ -9,11 +9,7 @@
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 END_MESSAGE_MAP()
 
-CAboutDlg::~CAboutDlg()
-{
-    if (m_hLargeIcon)
-        ::DestroyIcon(m_hLargeIcon);
-}
+CAboutDlg::~CAboutDlg() = default;
 
 BOOL CAboutDlg::OnInitDialog()
 {
@@ -24,26 +20,24 @@ BOOL CAboutDlg::OnInitDialog()
     if (dpi <= 96)
         return TRUE;
     const int size = ScaledForDpi(32, dpi);
-    m_hLargeIcon = static_cast<HICON>(::LoadImageW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_LARGE),
-                                                   IMAGE_ICON, size, size, 0));
+    m_hLargeIcon.Reset(static_cast<HICON>(::LoadImageW(
+        AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_LARGE), IMAGE_ICON, size, size, 0)));
     for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild && m_hLargeIcon;
          hChild = ::GetWindow(hChild, GW_HWNDNEXT))
         if ((::GetWindowLongW(hChild, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            ::SendMessageW(hChild, STM_SETICON, reinterpret_cast<WPARAM>(m_hLargeIcon), 0);
+            ::SendMessageW(hChild, STM_SETICON, reinterpret_cast<WPARAM>(static_cast<HICON>(m_hLargeIcon)), 0);
     return TRUE;
 }
 
 CVistrelDlg::CVistrelDlg(CWnd* pParent) : CDialog(IDD_VISTREL_DIALOG, pParent)
 {
-    m_hIcon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    // A shared resource icon: the system owns it, and it is never destroyed.
+    m_hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
-CVistrelDlg::~CVistrelDlg()
-{
-    // Closing while framing: the frame's window went with its owner; the
-    // object is ours to delete.
-    delete m_pShotDlg;
-}
+// Closed while framing, the frame's window went with its owner; the frame
+// goes with this object.
+CVistrelDlg::~CVistrelDlg() = default;
 
 BEGIN_MESSAGE_MAP(CVistrelDlg, CDialog)
     ON_WM_SYSCOMMAND()
@@ -79,7 +73,7 @@ BOOL CVistrelDlg::OnInitDialog()
     LoadButtonBitmap();
 
     MakeTopmostLayered(this, 255);
-    m_bFraming = false;
+    m_state = CaptureState::Idle;
     PlaceBottomRight(this);
     return TRUE;
 }
@@ -95,10 +89,9 @@ void CVistrelDlg::LoadButtonBitmap()
         art.cy, 0));
     if (!hBitmap)
         return;
+    // The button shows the new picture before the old one is deleted.
     m_btnCapture.SetBitmap(hBitmap);
-    if (m_hButtonBitmap)
-        ::DeleteObject(m_hButtonBitmap);
-    m_hButtonBitmap = hBitmap;
+    m_hButtonBitmap.Attach(hBitmap);
 }
 
 // Moved onto a monitor of another scale. Where the system rescales dialogs
@@ -154,6 +147,5 @@ HCURSOR CVistrelDlg::OnQueryDragIcon()
 void CVistrelDlg::OnDestroy()
 {
     CWnd::OnDestroy();
-    ::DeleteObject(m_hButtonBitmap);
-    m_hButtonBitmap = nullptr;
+    m_hButtonBitmap.DeleteObject();
 }

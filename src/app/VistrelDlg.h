@@ -2,7 +2,11 @@
 // next press, captures the area under it.
 #pragma once
 
+#include <memory>
+
 #include "framework/Dialog.h"
+#include "framework/Gdi.h"
+#include "framework/Handle.h"
 #include "res/resource.h"
 
 class CVistrelShotDlg;
@@ -25,19 +29,25 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    // Where the capture command stands. A press is taken when idle or
+    // framing. While one is handled (the frame's set-up, the capture, the
+    // wait for the editor), the thread still serves messages; a press, or
+    // an end of the framing, that arrives then is dropped, since the state
+    // is half made.
+    enum class CaptureState { Idle, Opening, Framing, Capturing };
+
     CButton m_btnCapture;
-    HICON m_hIcon;
-    CVistrelShotDlg* m_pShotDlg = nullptr;
-    HBITMAP m_hButtonBitmap = nullptr;
-    bool m_bFraming = false;
+    HICON m_hIcon;  // a shared resource icon, which the system owns
+    std::unique_ptr<CVistrelShotDlg> m_pShotDlg;  // the frame, while there is one
+    CBitmap m_hButtonBitmap;
+    CaptureState m_state = CaptureState::Idle;
 
 private:
-    bool m_bInPress = false;  // a press is being handled
-    int m_nButtonDpi = 96;    // the scale the button is laid out for
+    int m_nButtonDpi = 96;  // the scale the button is laid out for
     void OpenFrame();
     void CaptureFrame();
     LRESULT OnFramingCancelled(WPARAM wParam, LPARAM lParam);
-    // Destroys and deletes the frame; m_bFraming is the caller's.
+    // Destroys the frame's window and the frame.
     void DestroyFrame();
     // Puts the button's picture on it, drawn for the button's scale.
     void LoadButtonBitmap();
@@ -54,5 +64,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HICON m_hLargeIcon = nullptr;  // the icon drawn for a scaled display
+    CIconHandle m_hLargeIcon;  // the icon drawn for a scaled display
 };

@@ -1,17 +1,17 @@
 #include "WindowSetup.h"
 
-#include <cstring>
+#include <cwchar>
 
 #include "framework/WinApp.h"
 #include "imaging/ScreenPart.h"
 #include "res/resource.h"
 
-const char* g_pszLayeredModule = "user32.dll";
+LPCWSTR g_pszLayeredModule = L"user32.dll";
 const char* g_pszLayeredFunction = "SetLayeredWindowAttributes";
 
-HMODULE LoadSystemLibrary(const char* pszName)
+HMODULE LoadSystemLibrary(LPCWSTR pszName)
 {
-    if (HMODULE hModule = ::LoadLibraryExA(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+    if (HMODULE hModule = ::LoadLibraryExW(pszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
         return hModule;
     // Systems without the search flags (Windows 7 before its update
     // KB2533623) refuse them as an invalid parameter. There the library is
@@ -20,20 +20,20 @@ HMODULE LoadSystemLibrary(const char* pszName)
     // where the system folder lacks one does the usual search go on.
     if (::GetLastError() != ERROR_INVALID_PARAMETER)
         return nullptr;
-    char szPath[MAX_PATH];
-    const UINT n = ::GetSystemDirectoryA(szPath, MAX_PATH);
-    const size_t length = std::strlen(pszName);
+    WCHAR szPath[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryW(szPath, MAX_PATH);
+    const size_t length = std::wcslen(pszName);
     if (n == 0 || n + 1 + length >= MAX_PATH)
         return nullptr;
-    szPath[n] = '\\';
-    std::memcpy(szPath + n + 1, pszName, length + 1);
-    return ::LoadLibraryExA(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    szPath[n] = L'\\';
+    std::wmemcpy(szPath + n + 1, pszName, length + 1);
+    return ::LoadLibraryExW(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
 {
     pWnd->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-    ::SetWindowLongA(pWnd->m_hWnd, GWL_EXSTYLE, ::GetWindowLongA(pWnd->m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    ::SetWindowLongW(pWnd->m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(pWnd->m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
 
     using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
     HMODULE hUser32 = LoadSystemLibrary(g_pszLayeredModule);
@@ -97,7 +97,7 @@ namespace {
 // functions are used once per capture.
 HMODULE DwmApi()
 {
-    static const HMODULE hDwm = LoadSystemLibrary("dwmapi.dll");
+    static const HMODULE hDwm = LoadSystemLibrary(L"dwmapi.dll");
     return hDwm;
 }
 

@@ -73,8 +73,8 @@ constexpr int kScreenSettleMs = VISTREL_SETTLE_MS;
 // A system library, loaded from the system folder only: a library of the
 // same name planted beside the program, or in the current folder, is never
 // loaded. Null when it cannot be loaded. pszName carries its extension.
-HMODULE LoadSystemLibrary(const char* pszName);
+HMODULE LoadSystemLibrary(LPCWSTR pszName);
 
 // Where the layered-window function is looked up; tests point it elsewhere.
-extern const char* g_pszLayeredModule;
+extern LPCWSTR g_pszLayeredModule;
 extern const char* g_pszLayeredFunction;

@@ -39,7 +39,7 @@ void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
 {
     Default();
     // Posted, so the system's move loop starts after this handler returns.
-    ::PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION,
+    ::PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION,
                    MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
 }
 

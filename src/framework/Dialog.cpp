@@ -150,18 +150,19 @@ void DiscardInput()
     }
 }
 
-// Dispatches what is queued besides input; false when WM_QUIT came, which is
-// posted again.
-bool ServeAllButInput()
+// Dispatches one message that is not input, if one is queued (messages
+// sent by other threads are served on the way); false when it was WM_QUIT,
+// which is posted again.
+bool ServeOneMessage()
 {
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        ::DispatchMessageW(&msg);
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+        return true;
+    if (msg.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
     }
+    ::DispatchMessageW(&msg);
     return true;
 }
 }  // namespace
@@ -172,9 +173,12 @@ BOOL AfxModalWait(HANDLE hObject, CDialog* pOwner)
     // Enabled again as the wait ends, unless it was disabled before.
     const bool reenable = hOwner && !::EnableWindow(hOwner, FALSE);
     BOOL signalled = FALSE;
+    // One message at a time, so that the object is looked at between any
+    // two: a window that never stops asking to be painted cannot hold the
+    // wait past its end.
     for (;;) {
         DiscardInput();
-        if (!ServeAllButInput() || (pOwner && !pOwner->ContinueModal()))
+        if (pOwner && !pOwner->ContinueModal())
             break;
         const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &hObject, INFINITE, QS_ALLINPUT | InputClasses(),
                                                           MWMO_INPUTAVAILABLE);
@@ -182,8 +186,8 @@ BOOL AfxModalWait(HANDLE hObject, CDialog* pOwner)
             signalled = TRUE;
             break;
         }
-        if (woken != WAIT_OBJECT_0 + 1)
-            break;  // the handle cannot be waited for
+        if (woken != WAIT_OBJECT_0 + 1 || !ServeOneMessage())
+            break;  // the object cannot be waited for, or the thread is to quit
     }
     // Input given right up to the end was given to a window that took none.
     DiscardInput();

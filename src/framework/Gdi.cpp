@@ -32,7 +32,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 
 int CBitmap::GetBitmap(BITMAP* pBitMap) const
 {
-    return m_hObject ? ::GetObjectA(m_hObject, sizeof(BITMAP), pBitMap) : 0;
+    return m_hObject ? ::GetObjectW(m_hObject, sizeof(BITMAP), pBitMap) : 0;
 }
 
 BOOL CPalette::CreatePalette(const LOGPALETTE* lpLogPalette)

@@ -14,8 +14,9 @@ public:
     CString() = default;
     CString(const TCHAR* psz) : m_str(psz ? psz : _T("")) {}
 #ifdef UNICODE
-    // A narrow text in the system's code page (an ASCII literal, say), widened.
-    CString(const char* psz);
+    // A narrow text in the system's code page, widened; explicit, so that
+    // no text goes through the code page unseen.
+    explicit CString(const char* psz);
 #endif
 
     operator LPCTSTR() const { return m_str.c_str(); }

@@ -20,7 +20,11 @@ void OutputMessage(j_common_ptr cinfo)
 {
     char buffer[JMSG_LENGTH_MAX];
     cinfo->err->format_message(cinfo, buffer);
+#ifdef UNICODE
+    ::MessageBoxW(::GetActiveWindow(), CString(buffer), L"JPEG Error", MB_OK);
+#else
     MessageBoxA(GetActiveWindow(), buffer, "JPEG Error", MB_OK);
+#endif
 }
 
 // The library must not be returned into after a fatal error: show the
@@ -77,13 +81,13 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
 {
     if (static_cast<unsigned>(nQuality) > 100 || !pbi) {
         if (pstrError)
-            *pstrError = "Invalid input data";
+            *pstrError = _T("Invalid input data");
         return 0;
     }
     if (!pstrError)
         return 0;
     if (strFileName.IsEmpty()) {
-        *pstrError = "Invalid input data";
+        *pstrError = _T("Invalid input data");
         return 0;
     }
     pstrError->Empty();
@@ -94,7 +98,7 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
     CReplacementFile file;
     FILE* stream = file.Open(strFileName) ? file.OpenStream() : nullptr;
     if (!stream) {
-        *pstrError = "Cannot open " + strFileName;
+        *pstrError = _T("Cannot open ") + strFileName;
         return 0;
     }
     // The library hands the stream 4 KiB at a time; a larger stream buffer
@@ -111,8 +115,9 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
 
     const Outcome outcome = Compress(&cinfo, &err, stream, pbi, nQuality, pstrError);
     if (outcome == Outcome::LibraryFailed) {
-        // The object is already destroyed; report the library's own message.
-        *pstrError = err.message;
+        // The object is already destroyed; report the library's own message
+        // (ASCII, as all of its messages are).
+        *pstrError = CString(err.message);
         return 0;
     }
     jpeg_destroy_compress(&cinfo);
@@ -125,7 +130,7 @@ int CScreenShot::SaveAsJPEG(const BITMAPINFOHEADER* pbi, int nQuality, CString s
         // What the disk did not take; the old file is as it was.
     }
     if (!replaced) {
-        *pstrError = "Cannot open " + strFileName;
+        *pstrError = _T("Cannot open ") + strFileName;
         return 0;
     }
     return 1;

@@ -303,7 +303,7 @@ int CScreenShot::DIBToRGBRows(const BITMAPINFOHEADER* pbi, int nRowLength, unsig
 {
     if (!pbi || nRowLength <= 0) {
         if (pstrError)
-            *pstrError = "Invalid input data";
+            *pstrError = _T("Invalid input data");
         return 0;
     }
     if (!pstrError)
@@ -312,7 +312,7 @@ int CScreenShot::DIBToRGBRows(const BITMAPINFOHEADER* pbi, int nRowLength, unsig
     const unsigned bits = pbi->biBitCount;
     const RgbRowFn row = FastRgbRow(bits);
     if (!row) {
-        *pstrError = "Invalid bitmap bit count";
+        *pstrError = _T("Invalid bitmap bit count");
         return 0;
     }
 

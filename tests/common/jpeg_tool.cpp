@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         }
     CScreenShot shot;
     CString err("earlier");
-    const int ok = shot.SaveAsJPEG(Header(dib), 100, argv[1], &err);
+    const int ok = shot.SaveAsJPEG(Header(dib), 100, CString(argv[1]), &err);
     if (!ok || !err.IsEmpty()) {
 #ifdef UNICODE
         std::fprintf(stderr, "SaveAsJPEG: %d '%ls'\n", ok, static_cast<LPCTSTR>(err));

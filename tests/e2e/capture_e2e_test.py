@@ -492,6 +492,25 @@ def scenario_answering():
         close_editor()
 
 
+def scenario_session_end():
+    """The session ends while the editor is open (wineboot --end-session asks
+    every program, as Windows does at sign-out or shutdown): the program
+    does not hold it up and ends with it, the capture on the Desktop whole.
+    On a desktop of its own, since the session's end takes every program
+    of its prefix with it."""
+    with vistrel() as (app, tool):
+        press(tool)
+        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
+        press(tool)
+        wait_for("the editor window", lambda: visible("^Editor"))
+        try:
+            t.wine(["wineboot", "--end-session"], capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            t.fail("the session's end waited 30 s on the program")
+        wait_for_end(app, "the end of the session")
+        check_capture(fx, fy, fw, fh)
+
+
 def settle_floor_ms():
     """The settle floor the program is built with: the benchmark's own, or
     the one in the source."""
@@ -910,6 +929,7 @@ DESKTOPS = {
                                  {"desktopdir": ACCENTED_DESKTOP}, [ACCENTED_DESKTOP, in_profile("Zoe Desktop")]),
     "paint_places": ("paint_places", dict(), {}),
     "disk_full": ("disk_full", dict(before_server=small_desktop), {}),
+    "session_end": ("session_end", dict(), {}),
     "settle_floor": ("settle_floor", dict(registry={"Software\\Wine\\Debug": {"RelayInclude": RELAYED}}), {}),
 }
 

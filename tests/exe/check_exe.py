@@ -1,8 +1,9 @@
 """Reads the built Vistrel.exe with an independent PE reader (pefile) and
 checks what Windows takes from its headers and resources: the loader's
-security flags, the libraries it needs, the application manifest and the
-version that Explorer shows; and, from the linker's map, that every
-library linked into it has its notice in THIRD-PARTY-NOTICES.txt.
+security flags, the libraries and functions it imports, the application
+manifest and the version that Explorer shows; and, from the linker's map,
+that every library linked into it has its notice in
+THIRD-PARTY-NOTICES.txt.
 
 usage: check_exe.py VISTREL_EXE LINK_MAP NOTICES"""
 
@@ -36,6 +37,53 @@ check(hasattr(pe, "DIRECTORY_ENTRY_BASERELOC") and pe.DIRECTORY_ENTRY_BASERELOC,
 # Nothing but the system's own libraries.
 imports = {e.dll.decode().lower() for e in pe.DIRECTORY_ENTRY_IMPORT}
 check(imports <= SYSTEM_DLLS, "needs libraries beside the system's: %s" % sorted(imports - SYSTEM_DLLS))
+
+# Exactly these functions, each imported on purpose: what the program calls,
+# and what the C and C++ run-times it is linked with call (their start-up,
+# exception unwinding, thread-local storage, locks and stdio). Nothing that
+# reaches into other threads or processes or sets the clock, as the posix
+# thread model's run-time did (SuspendThread, Get/SetThreadContext,
+# ResumeThread, OpenProcess, DuplicateHandle, SetSystemTime). A new import
+# is added here, with the change that needs it.
+ALLOWED_IMPORTS = {
+    "advapi32.dll": "RegGetValueW",
+    "gdi32.dll": "BitBlt CreateCompatibleBitmap CreateCompatibleDC CreatePalette CreatePen CreateSolidBrush DeleteDC "
+                 "DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject GetSystemPaletteEntries "
+                 "LineTo MoveToEx PatBlt RealizePalette SelectObject SelectPalette SetBkMode",
+    "kernel32.dll":
+        # The program's.
+        "CloseHandle CreateFileW CreateProcessW DeleteFileW FlushFileBuffers FreeLibrary GetCurrentProcessId "
+        "GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
+        "GetSystemDirectoryW GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalReAlloc GlobalSize LoadLibraryExW "
+        "MoveFileExW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency Sleep "
+        "VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
+        # The run-times'.
+        "CreateSemaphoreW DeleteCriticalSection EnterCriticalSection GetStartupInfoA InitializeCriticalSection "
+        "IsDBCSLeadByteEx LeaveCriticalSection LoadLibraryW RaiseException ReleaseSemaphore RtlCaptureContext "
+        "RtlLookupFunctionEntry RtlUnwindEx RtlVirtualUnwind SetLastError SetUnhandledExceptionFilter TlsAlloc "
+        "TlsFree TlsGetValue TlsSetValue VirtualProtect VirtualQuery WaitForSingleObject __C_specific_handler",
+    "msvcrt.dll": "___lc_codepage_func ___mb_cur_max_func __doserrno __getmainargs __initenv __iob_func "
+                  "__set_app_type __setusermatherr _acmdln _amsg_exit _cexit _close _commode _errno _fdopen _fmode "
+                  "_initterm _lock _onexit _open_osfhandle _read _setjmp _unlock abort calloc exit fclose ferror "
+                  "fflush fprintf fputc fputwc free fwprintf fwrite getc getenv islower isspace isupper isxdigit "
+                  "localeconv longjmp malloc memchr memcmp memcpy memmove memset realloc setvbuf signal strcmp "
+                  "strerror strlen strncmp strncpy strtol strtoul tolower ungetc vfprintf wcslen",
+    "ole32.dll": "CoTaskMemFree",
+    "shell32.dll": "SHGetDesktopFolder SHGetFolderPathW SHGetMalloc SHGetSpecialFolderLocation",
+    "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW CreateDialogParamW DefWindowProcW DestroyIcon "
+                  "DestroyWindow DispatchMessageW DrawIcon EnableWindow EndPaint FillRect GetActiveWindow "
+                  "GetAncestor GetClientRect GetDC GetDesktopWindow GetDlgItem GetMessageW GetSystemMenu "
+                  "GetSystemMetrics GetWindow GetWindowDC GetWindowLongW GetWindowRect InvalidateRect "
+                  "IsDialogMessageW IsIconic IsWindowEnabled LoadIconW LoadImageW LoadStringW MessageBoxW "
+                  "MoveWindow MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PostQuitMessage ReleaseDC "
+                  "SendMessageW SetWindowDisplayAffinity SetWindowLongPtrW SetWindowLongW SetWindowPos "
+                  "SetWindowsHookExW ShowWindow TranslateMessage UnhookWindowsHookEx UpdateWindow",
+}
+imported = {(e.dll.decode().lower(), i.name.decode() if i.name else "#%d" % i.ordinal)
+            for e in pe.DIRECTORY_ENTRY_IMPORT for i in e.imports}
+allowed = {(dll, name) for dll, names in ALLOWED_IMPORTS.items() for name in names.split()}
+check(imported <= allowed, "imports not on the list: %s" % sorted(imported - allowed))
+check(allowed <= imported, "on the list but no longer imported: %s" % sorted(allowed - imported))
 
 # The application manifest (resource type 24, id 1): per-monitor DPI aware,
 # version 2 where the system has it; Windows 7 to 11; nothing that changes
@@ -98,6 +146,14 @@ notices = open(sys.argv[3], encoding="utf-8").read()
 check(linked, "nothing found linked in the map")
 check(all(name in notices for name in linked),
       "linked, without a notice: %s" % sorted(name for name in linked if name not in notices))
+# And no notice for a library that is no longer linked in: the archives a
+# section's heading names.
+named = {name for heading in re.findall(r"^\d+\. .*(?:\n   .*)*", notices, re.M)
+         for group in re.findall(r"\(([^)]*\.(?:a|o)[^)]*)\)", heading) for name in re.split(r"[,\s]+", group)
+         if name.endswith((".a", ".o"))}
+check(named, "no library named in the notices' headings")
+check(named <= linked | IMPORT_LIBRARIES | {"libmsvcrt.a"},
+      "a notice for what is not linked: %s" % sorted(named - linked - IMPORT_LIBRARIES))
 
 for f in failures:
     print("FAIL: " + f, file=sys.stderr)

@@ -117,8 +117,9 @@ TEST(BmpWriter, RefusalsLeaveTheOldFileAndNothingElse)
         DibPtr dib = MakeDib(4, 4, 24);
         CScreenShot shot;
         EXPECT_FALSE(shot.SaveAsBMP(path.c_str(), c.dib ? dib.get() : nullptr)) << c.name;
-        if (!std::filesystem::is_directory(path))
+        if (!std::filesystem::is_directory(path)) {
             EXPECT_EQ(ReadText(path), "old contents") << c.name;
+        }
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"}) << c.name;
     }
 

@@ -6,9 +6,9 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "MessageBoxReader.h"
+#include "TestThread.h"
 #include "app/VistrelDlg.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
@@ -105,13 +105,13 @@ void RunToolWindow(CWinApp& app, const std::function<void()>& script)
 {
     Dialog dlg;
     app.m_pMainWnd = &dlg;
-    std::thread driver([&] {
+    TestThread driver([&] {
         script();
         if (HWND tool = ToolWindow())
-            ::PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
+            ::PostMessageW(tool, WM_COMMAND, IDCANCEL, 0);
     });
     dlg.DoModal();
-    driver.join();
+    driver.Join();
     app.m_pMainWnd = nullptr;
 }
 

@@ -277,8 +277,9 @@ TEST(Replacing, AnOldFileThatCannotBeReplacedIsKeptAndNothingIsLeft)
             EXPECT_FALSE(shot.m_bFileWritten) << o.name << (jpeg ? " (JPEG)" : " (BMP)");
             if (held != INVALID_HANDLE_VALUE)
                 ::CloseHandle(held);
-            if (!(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+            if (!(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) {
                 EXPECT_EQ(ReadAll(path), "the last capture") << o.name;
+            }
             EXPECT_EQ(folder.Entries().size(), 1u) << o.name << (jpeg ? " (JPEG)" : " (BMP)");
         }
     }

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "MessageBoxReader.h"
+#include "TestThread.h"
 #include "common/DibFixture.h"
 #include "imaging/ScreenShot.h"
 
@@ -40,12 +40,12 @@ TEST(JpegBox, FatalLibraryErrorShowsTheLibrarysMessage)
         DibPtr dib = MakeDib(c.w, c.h, 24);
         std::atomic<bool> stop{false};
         MessageBoxSeen seen;
-        std::thread watcher([&] { seen = WatchForBox(stop); });
+        TestThread watcher([&] { seen = WatchForBox(stop); });
         CScreenShot shot;
         CString err;
-        const int result = shot.SaveAsJPEG(Header(dib), 90, path, &err);
+        const int result = shot.SaveAsJPEG(Header(dib), 90, CString(path), &err);
         stop = true;
-        watcher.join();
+        watcher.Join();
         EXPECT_EQ(result, 0);
         EXPECT_EQ(seen.caption, "JPEG Error");
         EXPECT_NE(seen.text.find(c.message), std::string::npos) << seen.text;

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "ImportPatch.h"
 #include "ProcessCounts.h"
@@ -703,8 +702,8 @@ protected:
     void OnThrow()
     {
         switch (s_next++ % 4) {
-        case 0: throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, "Z:\\full.bmp");
-        case 1: throw CFileException(CFileException::genericException, ERROR_ACCESS_DENIED, "Z:\\locked.bmp");
+        case 0: throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, CString(L"Z:\\full.bmp"));
+        case 1: throw CFileException(CFileException::genericException, ERROR_ACCESS_DENIED, CString(L"Z:\\locked.bmp"));
         case 2: throw CResourceException();
         default: throw CMemoryException();
         }

@@ -115,21 +115,18 @@ def parse_geometry(text):
 
 
 def start_xvfb(screen):
-    """An Xvfb on the first free display from :300, for this test alone;
-    returns its process and display name."""
-    for n in range(300, 400):
-        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-            continue
-        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        deadline = time.time() + 10
-        while not os.path.exists("/tmp/.X11-unix/X%d" % n) and proc.poll() is None:
-            check(time.time() < deadline, "Xvfb :%d did not start" % n)
-            time.sleep(0.05)
-        if proc.poll() is None:
-            return proc, ":%d" % n
-    fail("no free display for an Xvfb of %s" % screen)
+    """An Xvfb for this test alone, on the display number that the server
+    picks itself (-displayfd), so that tests never race for one; returns
+    its process and display name."""
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+                             "-noreset"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    os.close(write_end)
+    with os.fdopen(read_end) as told:
+        number = told.readline().strip()
+    check(number.isdigit(), "Xvfb of %s did not start" % screen)
+    return proc, ":" + number
 
 
 def stop(proc):
