@@ -1,5 +1,7 @@
-// Set-up shared by the tool window and the frame: topmost and layered at a
-// given opacity, and the tool window's bottom-right placement.
+// What the tool window, the frame and the capture share of the window
+// system: topmost and layered set-up, the tool window's corner, moves that
+// survive a change of scale, the DPI, leaving the screen and waiting until
+// the screen shows it, and system libraries loaded from the system folder.
 #pragma once
 
 #include "framework/Wnd.h"

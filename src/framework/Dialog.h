@@ -1,5 +1,6 @@
 // CDialog: modal dialogs with a modal loop of our own (which also serves the
-// program's modeless dialogs), and modeless dialogs created from a template.
+// program's modeless dialogs), modeless dialogs created from a template, and
+// the wait of a modal box's owner, for a kernel object.
 #pragma once
 
 #include "Wnd.h"
@@ -59,8 +60,8 @@ private:
 
 // Waits for hObject as the owner of a modal box waits: pOwner is disabled
 // meanwhile, so that the system gives it no input; input of every kind that
-// still reaches the thread (keyboard, mouse, touch, pen, raw input) is
-// discarded unread; everything else (paints, messages posted or sent to the
+// still reaches the thread (keyboard, mouse, raw input, and from Windows 8
+// on touch and pen) is discarded unread; everything else (paints, messages posted or sent to the
 // thread's windows) is served, so that the windows repaint and answer the
 // system. TRUE once hObject is signalled; FALSE as soon as pOwner's modal
 // loop is told to end (it was closed) or the thread is asked to quit, whose

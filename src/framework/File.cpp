@@ -3,8 +3,8 @@
 #include <string>
 
 namespace {
-// "<name>.<process>-<n>.tmp": a name beside the file that no other writer,
-// in this process or another, picks at the same time.
+// "<name>.<process>-<n>.tmp": a name beside the file, which the new file
+// takes only if no file has it yet, n counting up until one is free.
 CString NewFileName(const CString& strFileName, unsigned long process, int n)
 {
 #ifdef UNICODE
@@ -27,6 +27,8 @@ CReplacementFile::~CReplacementFile() { Discard(); }
 
 #include <fcntl.h>
 #include <io.h>
+
+bool CFile::IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
 
 void CFile::ThrowWriteError(long lOsError) const
 {
@@ -77,52 +79,29 @@ FILE* CFile::OpenStream()
     return m_pStream;
 }
 
-BOOL CReplacementFile::Open(LPCTSTR lpszFileName)
-{
-    Discard();
-    for (int n = 1; n <= kNewNameTries; ++n) {
-        const CString strNew = NewFileName(lpszFileName, ::GetCurrentProcessId(), n);
-        // Shared with nobody: no other program reads a picture half made.
-        HANDLE hFile =
-            ::CreateFileW(strNew, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (hFile != INVALID_HANDLE_VALUE) {
-            m_hFile = hFile;
-            m_strNewName = strNew;
-            m_strFileName = lpszFileName;
-            return TRUE;
-        }
-        if (::GetLastError() != ERROR_FILE_EXISTS)
-            return FALSE;
-    }
-    return FALSE;
-}
+namespace {
+unsigned long ThisProcess() { return ::GetCurrentProcessId(); }
 
-BOOL CReplacementFile::Commit()
+// Shared with nobody: no other program reads a picture half made.
+HANDLE CreateNew(const CString& strName)
 {
-    Flush();
-    Close();
-    // Windows refuses to replace a read-only file; not every file system
-    // that Windows reaches does, and the user made it read-only to keep it.
-    const DWORD attributes = ::GetFileAttributesW(m_strFileName);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        Discard();
-        return FALSE;
-    }
-    if (!::MoveFileExW(m_strNewName, m_strFileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Discard();
-        return FALSE;
-    }
-    m_strNewName.Empty();
-    return TRUE;
+    return ::CreateFileW(strName, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+bool NameTaken() { return ::GetLastError() == ERROR_FILE_EXISTS; }
 
-void CReplacementFile::Discard()
+// Windows refuses to replace a read-only file; not every file system that
+// Windows reaches does, and the user made it read-only to keep it.
+bool MayReplace(const CString& strName)
 {
-    Close();
-    if (!m_strNewName.IsEmpty())
-        ::DeleteFileW(m_strNewName);
-    m_strNewName.Empty();
+    const DWORD attributes = ::GetFileAttributesW(strName);
+    return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
 }
+bool MoveOver(const CString& strFrom, const CString& strTo)
+{
+    return ::MoveFileExW(strFrom, strTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+void Remove(const CString& strName) { ::DeleteFileW(strName); }
+}  // namespace
 
 #else
 
@@ -130,6 +109,8 @@ void CReplacementFile::Discard()
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+bool CFile::IsOpen() const { return m_fd >= 0; }
 
 void CFile::ThrowWriteError(long lOsError) const
 {
@@ -181,19 +162,41 @@ FILE* CFile::OpenStream()
     return m_pStream;
 }
 
+namespace {
+unsigned long ThisProcess() { return static_cast<unsigned long>(::getpid()); }
+
+int CreateNew(const CString& strName) { return ::open(strName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+bool NameTaken() { return errno == EEXIST; }
+
+// Only a file is replaced, never a device or a folder; and, as on Windows,
+// not a file its owner may not write.
+bool MayReplace(const CString& strName)
+{
+    struct stat st;
+    return ::stat(strName, &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR));
+}
+bool MoveOver(const CString& strFrom, const CString& strTo) { return ::rename(strFrom, strTo) == 0; }
+void Remove(const CString& strName) { ::unlink(strName); }
+}  // namespace
+
+#endif
+
 BOOL CReplacementFile::Open(LPCTSTR lpszFileName)
 {
     Discard();
     for (int n = 1; n <= kNewNameTries; ++n) {
-        const CString strNew = NewFileName(lpszFileName, static_cast<unsigned long>(::getpid()), n);
-        const int fd = ::open(strNew, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            m_fd = fd;
+        const CString strNew = NewFileName(lpszFileName, ThisProcess(), n);
+#ifdef _WIN32
+        m_hFile = CreateNew(strNew);
+#else
+        m_fd = CreateNew(strNew);
+#endif
+        if (IsOpen()) {
             m_strNewName = strNew;
             m_strFileName = lpszFileName;
             return TRUE;
         }
-        if (errno != EEXIST)
+        if (!NameTaken())
             return FALSE;
     }
     return FALSE;
@@ -203,14 +206,7 @@ BOOL CReplacementFile::Commit()
 {
     Flush();
     Close();
-    // Only a file is replaced, never a device or a folder; and, as on
-    // Windows, not a file its owner may not write.
-    struct stat st;
-    if (::stat(m_strFileName, &st) == 0 && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))) {
-        Discard();
-        return FALSE;
-    }
-    if (::rename(m_strNewName, m_strFileName) != 0) {
+    if (!MayReplace(m_strFileName) || !MoveOver(m_strNewName, m_strFileName)) {
         Discard();
         return FALSE;
     }
@@ -222,8 +218,6 @@ void CReplacementFile::Discard()
 {
     Close();
     if (!m_strNewName.IsEmpty())
-        ::unlink(m_strNewName);
+        Remove(m_strNewName);
     m_strNewName.Empty();
 }
-
-#endif

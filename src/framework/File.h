@@ -27,6 +27,7 @@ public:
     FILE* OpenStream();
 
 protected:
+    bool IsOpen() const;
     [[noreturn]] void ThrowWriteError(long lOsError) const;
 
 #ifdef _WIN32

@@ -38,8 +38,10 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
-// Whether the system is the given version of Windows or a later one (the
-// program's manifest names every version it knows, so the answer is true).
+// Whether the system is the given version of Windows or a later one. The
+// system tells a program the truth up to the newest version its manifest
+// names (this program's names Windows 10, which Windows 11 shares); others
+// it tells Windows 8 at most.
 BOOL AfxWindowsIsAtLeast(DWORD dwMajor, DWORD dwMinor, DWORD dwBuild = 0);
 // No ActiveX controls are hosted; kept so that start-up reads as usual.
 inline void AfxEnableControlContainer() {}

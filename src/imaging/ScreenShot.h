@@ -15,8 +15,8 @@ public:
     // Screen coordinates; right and bottom are exclusive. Set by the caller.
     RECT m_rcCapture;
     // Whether the last CaptureToFile's writer produced the whole file; its
-    // result alone does not say, as a file that cannot be opened still
-    // counts as a capture made.
+    // result alone does not say, as a file that cannot be written or
+    // replaced still counts as a capture made.
     bool m_bFileWritten = false;
 
 #ifdef _WIN32

@@ -2,15 +2,13 @@
 // last capture when the path or the disk fails: it stays as it was.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/DibFixture.h"
@@ -19,11 +17,6 @@
 #include "imaging/ScreenShot.h"
 
 namespace {
-
-std::string TempPath(const char* name)
-{
-    return std::string(::testing::TempDir()) + "vistrel_" + std::to_string(::getpid()) + "_" + name;
-}
 
 uint32_t U32(const std::vector<unsigned char>& b, size_t at)
 {
@@ -43,7 +36,8 @@ TEST_P(BmpLayout, HeaderThenWholeBlock)
     DibPtr dib = MakeDib(c.width, 150, c.bits);
     for (size_t i = 40; i < DibBlockSize(dib.get()); ++i)
         static_cast<BYTE*>(dib.get())[i] = static_cast<BYTE>(i * 7);
-    const std::string path = TempPath("layout.bmp");
+    ScratchFolder folder;
+    const auto path = folder.Path("layout.bmp");
 
     CScreenShot shot;
     ASSERT_TRUE(shot.SaveAsBMP(path.c_str(), dib.get()));
@@ -56,7 +50,6 @@ TEST_P(BmpLayout, HeaderThenWholeBlock)
     EXPECT_EQ(U32(file, 6), 0u);  // both reserved words
     EXPECT_EQ(U32(file, 10), c.offBits);
     EXPECT_EQ(0, std::memcmp(file.data() + 14, dib.get(), file.size() - 14));
-    std::remove(path.c_str());
 }
 
 // 150 rows; strides 20, 76, 152, 300, 452, 600 and 4 for the 1-pixel row.
@@ -72,19 +65,19 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpLayout,
 TEST(BmpWriter, LargerBlockIsWrittenWholeAndCounted)
 {
     DibPtr dib = MakeDib(10, 10, 32, 123);
-    const std::string path = TempPath("larger.bmp");
+    ScratchFolder folder;
+    const auto path = folder.Path("larger.bmp");
     CScreenShot shot;
     ASSERT_TRUE(shot.SaveAsBMP(path.c_str(), dib.get()));
     const auto file = ReadFileBytes(path.c_str());
     EXPECT_EQ(file.size(), 14 + 40 + 400 + 123u);
     EXPECT_EQ(U32(file, 2), file.size());
-    std::remove(path.c_str());
 }
 
 TEST(BmpWriter, ReplacingALongerFileLeavesExactlyTheNewFile)
 {
     ScratchFolder folder;
-    const std::string path = folder.Path("ScreenShot.BMP");
+    const auto path = folder.Path("ScreenShot.BMP");
     WriteText(path, std::string(200000, 'x'));
     DibPtr dib = MakeDib(150, 150, 32);
     CScreenShot shot;
@@ -100,19 +93,20 @@ TEST(BmpWriter, RefusalsLeaveTheOldFileAndNothingElse)
     const struct {
         const char* name;
         bool dib;
-        void (*prepare)(const std::string& path);
+        void (*prepare)(const std::filesystem::path& path);
     } cases[] = {
-        {"no DIB", false, [](const std::string& path) { WriteText(path, "old contents"); }},
+        {"no DIB", false, [](const std::filesystem::path& path) { WriteText(path, "old contents"); }},
         {"read-only old file", true,
-         [](const std::string& path) {
+         [](const std::filesystem::path& path) {
              WriteText(path, "old contents");
              ::chmod(path.c_str(), 0444);
          }},
-        {"a folder of that name", true, [](const std::string& path) { ::mkdir(path.c_str(), 0777); }},
+        {"a folder of that name", true,
+         [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
-        const std::string path = folder.Path("ScreenShot.BMP");
+        const auto path = folder.Path("ScreenShot.BMP");
         c.prepare(path);
         DibPtr dib = MakeDib(4, 4, 24);
         CScreenShot shot;
@@ -134,44 +128,29 @@ TEST(BmpWriter, RefusalsLeaveTheOldFileAndNothingElse)
 // that wraps bfSize and one past 4 GiB, whose write count would be cut. The
 // blocks are reserved, not touched, and the child runs under a small
 // file-size limit, so a writer that tried anyway fails fast instead of
-// filling the disk. Exit code 0: FALSE returned and the old file intact.
+// filling the disk. Its result 0: FALSE returned and the old file intact.
 TEST(BmpWriter, BlockTooLargeForABmpFileIsRefusedAndChangesNothing)
 {
-    const std::string path = TempPath("huge.bmp");
+    ScratchFolder folder;
+    const auto path = folder.Path("huge.bmp");
     for (const uint64_t bytes : {uint64_t{0xFFFFFFFF} - 13, (uint64_t{1} << 32) + 40}) {
-        {
-            FILE* f = std::fopen(path.c_str(), "wb");
-            std::fputs("old contents", f);
-            std::fclose(f);
-        }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit lim{1000, 1000};
-            ::setrlimit(RLIMIT_FSIZE, &lim);
+        WriteText(path, "old contents");
+        const int code = InChildWithFileLimit(1000, [&] {
             DibPtr dib(DibBlockAlloc(static_cast<size_t>(bytes)));
             if (!dib)
-                ::_exit(3);
+                return 3;
             std::memcpy(dib.get(), Header(MakeDib(1, 1, 32)), sizeof(BITMAPINFOHEADER));
             CScreenShot shot;
-            int code = 1;
             try {
-                code = shot.SaveAsBMP(path.c_str(), dib.get()) ? 1 : 0;
+                return shot.SaveAsBMP(path.c_str(), dib.get()) ? 1 : 0;
             } catch (const CFileException&) {
-                code = 2;
+                return 2;
             }
-            ::_exit(code);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << bytes;
-        const auto kept = ReadFileBytes(path.c_str());
-        EXPECT_TRUE(std::string(kept.begin(), kept.end()) == "old contents")
-            << bytes << ": the file now holds " << kept.size() << " bytes";
+        });
+        EXPECT_EQ(code, 0) << bytes;
+        const std::string kept = ReadText(path);
+        EXPECT_TRUE(kept == "old contents") << bytes << ": the file now holds " << kept.size() << " bytes";
     }
-    std::remove(path.c_str());
 }
 
 // Descriptors of this process open on anything in the folder.
@@ -191,36 +170,27 @@ int OpenDescriptorsIn(const std::string& folder)
 }
 
 // A real short write: the file-size limit stops the block part-way, as a
-// full disk does. The child reports through its exit code: 0 all as
-// expected, else the check that failed.
+// full disk does. The child's result: 0 all as expected, else the check
+// that failed.
 TEST(BmpWriter, FailingWriteThrowsAndLeavesTheOldFileAndNothingElse)
 {
     ScratchFolder folder;
-    const std::string path = folder.Path("ScreenShot.BMP");
+    const auto path = folder.Path("ScreenShot.BMP");
     WriteText(path, "the last capture");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lim{1000, 1000};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
+    const int code = InChildWithFileLimit(1000, [&] {
         DibPtr dib = MakeDib(150, 150, 32);
         CScreenShot shot;
-        int code = 1;
         try {
             shot.SaveAsBMP(path.c_str(), dib.get());
         } catch (const CFileException& e) {
-            code = e.m_cause != CFileException::diskFull ? 2
+            return e.m_cause != CFileException::diskFull ? 2
                  : !(e.m_strFileName == path.c_str()) ? 3
-                 : OpenDescriptorsIn(folder.Root()) != 0       ? 4
-                                                              : 0;
+                 : OpenDescriptorsIn(folder.Root().string()) != 0 ? 4
+                                                                  : 0;
         }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return 1;
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadText(path), "the last capture");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"});
 }

@@ -10,9 +10,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/DibFixture.h"
@@ -56,7 +53,7 @@ protected:
     {
         g_boxes.clear();
         previous_ = SetMessageBoxHandler(RecordBox);
-        path_ = folder_.Path("shot.jpg");
+        path_ = folder_.Path("shot.jpg").string();
     }
     void TearDown() override { SetMessageBoxHandler(previous_); }
     bool FileExists() const { return ::access(path_.c_str(), F_OK) == 0; }
@@ -161,28 +158,19 @@ TEST_F(JpegWriter, LibraryFatalErrorIsAFailureWithTheLibrarysMessage)
 }
 
 // A stream that fails part-way, as on a full disk (the file-size limit
-// stops it): the library's write error, and the old file as it was. The
-// child reports the result and the error through its exit code.
+// stops it): the library's write error, and the old file as it was.
 TEST_F(JpegWriter, FailingWriteKeepsTheOldFile)
 {
     WriteText(path_, "the last picture");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lim{4000, 4000};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
+    const int code = InChildWithFileLimit(4000, [&] {
         DibPtr dib = MakeDib(640, 480, 24);
         for (size_t i = 0; i < DibBlockSize(dib.get()) - 40; ++i)
             static_cast<BYTE*>(dib.get())[40 + i] = static_cast<BYTE>(i * 2654435761u >> 13);
         CString err;
         const int result = shot_.SaveAsJPEG(Header(dib), 100, path_.c_str(), &err);
-        ::_exit(result != 0 ? 1 : std::string(err).find("write error") == std::string::npos ? 2 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return result != 0 ? 1 : std::string(err).find("write error") == std::string::npos ? 2 : 0;
+    });
+    EXPECT_EQ(code, 0);
     ExpectOnlyTheOldFile("a failed write");
 }
 

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/ScratchFolder.h"
 #include "framework/DC.h"
 #include "imaging/GrabCalls.h"
 #include "imaging/ScreenShot.h"
@@ -191,58 +192,6 @@ TEST_F(GrabCallsTest, WritesUnderANameOutsideTheCodePage)
     }
 }
 
-namespace {
-
-// A folder of its own under the temporary folder, removed with what it
-// holds; the names of what it holds.
-struct ScratchFolderW {
-    std::wstring path;
-    ScratchFolderW()
-    {
-        wchar_t dir[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, dir);
-        path = std::wstring(dir) + L"vistrel-replace-" + std::to_wstring(::GetCurrentProcessId());
-        ::CreateDirectoryW(path.c_str(), nullptr);
-    }
-    ~ScratchFolderW()
-    {
-        for (const std::wstring& name : Entries()) {
-            const std::wstring item = path + L"\\" + name;
-            ::SetFileAttributesW(item.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!::DeleteFileW(item.c_str()))
-                ::RemoveDirectoryW(item.c_str());
-        }
-        ::RemoveDirectoryW(path.c_str());
-    }
-    std::vector<std::wstring> Entries() const
-    {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW found;
-        HANDLE h = ::FindFirstFileW((path + L"\\*").c_str(), &found);
-        for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(h, &found))
-            if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0)
-                names.push_back(found.cFileName);
-        if (h != INVALID_HANDLE_VALUE)
-            ::FindClose(h);
-        return names;
-    }
-};
-
-std::string ReadAll(const std::wstring& path)
-{
-    std::string bytes;
-    if (FILE* f = ::_wfopen(path.c_str(), L"rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-}  // namespace
-
 // Both writers replace the old file only with a whole new one, and only
 // where Windows lets a file be replaced: an old file held open by another
 // program, read-only, or a folder in its place keeps what it was, the
@@ -251,22 +200,22 @@ TEST(Replacing, AnOldFileThatCannotBeReplacedIsKeptAndNothingIsLeft)
 {
     const struct {
         const char* name;
-        void (*prepare)(const std::wstring& path);
+        void (*prepare)(const std::filesystem::path& path);
     } obstacles[] = {
         {"held open", nullptr},
-        {"read-only", [](const std::wstring& path) { ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY); }},
-        {"a folder", [](const std::wstring& path) {
-             ::DeleteFileW(path.c_str());
-             ::CreateDirectoryW(path.c_str(), nullptr);
+        {"read-only",
+         [](const std::filesystem::path& path) { ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY); }},
+        {"a folder",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
          }},
     };
     for (const BOOL jpeg : {FALSE, TRUE}) {
         for (const auto& o : obstacles) {
-            ScratchFolderW folder;
-            const std::wstring path = folder.path + (jpeg ? L"\\ScreenShot.jpg" : L"\\ScreenShot.BMP");
-            FILE* f = ::_wfopen(path.c_str(), L"wb");
-            std::fputs("the last capture", f);
-            std::fclose(f);
+            ScratchFolder folder;
+            const auto path = folder.Path(jpeg ? "ScreenShot.jpg" : "ScreenShot.BMP");
+            WriteText(path, "the last capture");
             if (o.prepare)
                 o.prepare(path);
             HANDLE held = o.prepare ? INVALID_HANDLE_VALUE
@@ -277,8 +226,8 @@ TEST(Replacing, AnOldFileThatCannotBeReplacedIsKeptAndNothingIsLeft)
             EXPECT_FALSE(shot.m_bFileWritten) << o.name << (jpeg ? " (JPEG)" : " (BMP)");
             if (held != INVALID_HANDLE_VALUE)
                 ::CloseHandle(held);
-            if (!(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) {
-                EXPECT_EQ(ReadAll(path), "the last capture") << o.name;
+            if (!std::filesystem::is_directory(path)) {
+                EXPECT_EQ(ReadText(path), "the last capture") << o.name;
             }
             EXPECT_EQ(folder.Entries().size(), 1u) << o.name << (jpeg ? " (JPEG)" : " (BMP)");
         }
