@@ -117,8 +117,8 @@ start_wine() {
 }
 
 # Wine links the user's shell folders (the Desktop among them) to the
-# host's home, and makes the links again when it updates a prefix; captures
-# must stay in the prefix. Each link becomes an empty folder of the
+# host's home when it makes a prefix, and may again when it updates one;
+# captures must stay in the prefix. Each link becomes an empty folder of the
 # prefix's own; one that cannot be replaced stops the run.
 detach_shell_folders() {
   local link

@@ -65,10 +65,12 @@ LONGLONG PerformanceNow();
 // The compositor is looked up at run time.
 void DisableTransitions(CWnd* pWnd);
 void WaitForScreenUpdate(LONGLONG left);
-// 40 ms is twice the shortest wait found clean under load, with windows
-// beneath that repaint themselves and with compositors (bench/settle-sweep).
+// 20 ms is the shortest wait found clean under both Wines with two busy
+// loops on the processors, over windows that repaint themselves and under
+// a fading and a shadowing compositor; at 10 ms windows were still seen
+// (bench/settle-sweep).
 #ifndef VISTREL_SETTLE_MS  // set otherwise only by that benchmark
-#define VISTREL_SETTLE_MS 40
+#define VISTREL_SETTLE_MS 20
 #endif
 constexpr int kScreenSettleMs = VISTREL_SETTLE_MS;
 
