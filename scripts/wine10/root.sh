@@ -1,6 +1,7 @@
 # Sourced: where the Debian 13 root that holds Wine 10 lives, made once per
-# machine by the set-up, outside the project; and how the set-up removes a
-# root it made.
+# machine by the set-up, outside the project; how the set-up removes a root
+# it made; and as_root, which runs a command as root (through sudo unless
+# the caller is root).
 wine10_root=${VISTREL_WINE10_ROOT:-/var/cache/vistrel/debian13-wine}
 case $wine10_root in
   /?*) ;;
@@ -10,7 +11,7 @@ esac
 # anything is put in it: the set-up removes no folder without it.
 wine10_stamp_file=.vistrel-stamp
 
-wine10_as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # The mount points at or below $1, deepest first, each ended by a NUL.
 # findmnt writes a name's spaces and other unsafe bytes as \xNN escapes,
@@ -36,11 +37,11 @@ remove_root() {
     return 1
   fi
   while IFS= read -r -d '' target; do
-    wine10_as_root umount -R -l "$target"
+    as_root umount -R -l "$target"
   done < <(mounts_below "$dir")
   if [ -n "$(mounts_below "$dir" | tr -d '\0')" ]; then
     echo "setup: $dir still has file systems mounted beneath it; not removed" >&2
     return 1
   fi
-  wine10_as_root rm -rf --one-file-system "$dir"
+  as_root rm -rf --one-file-system "$dir"
 }

@@ -12,8 +12,10 @@
 
 void CVistrelDlg::OnBnClickedCapture()
 {
-    if (m_state != CaptureState::Idle && m_state != CaptureState::Framing)
+    if (m_state == CaptureState::InPress)
         return;
+    const bool framing = m_state == CaptureState::Framing;
+    m_state = CaptureState::InPress;
     // However the press ends, a handler having thrown included, it leaves
     // the command framing if a frame is left, else idle.
     struct Settle {
@@ -21,13 +23,10 @@ void CVistrelDlg::OnBnClickedCapture()
         ~Settle() { dlg.m_state = dlg.m_pShotDlg ? CaptureState::Framing : CaptureState::Idle; }
     } settle{*this};
 
-    if (m_state == CaptureState::Idle) {
-        m_state = CaptureState::Opening;
+    if (!framing)
         OpenFrame();
-    } else {
-        m_state = CaptureState::Capturing;
+    else
         CaptureFrame();
-    }
 }
 
 void CVistrelDlg::OpenFrame()

@@ -34,7 +34,7 @@ protected:
     // wait for the editor), the thread still serves messages; a press, or
     // an end of the framing, that arrives then is dropped, since the state
     // is half made.
-    enum class CaptureState { Idle, Opening, Framing, Capturing };
+    enum class CaptureState { Idle, Framing, InPress };
 
     CButton m_btnCapture;
     HICON m_hIcon;  // a shared resource icon, which the system owns

@@ -127,10 +127,13 @@ LONGLONG PerformanceNow()
 }
 
 namespace {
-void SleepUntil(LONGLONG until)
+// Sleeps until ms milliseconds have passed since `since` on the performance
+// counter.
+void SleepUntilAfter(LONGLONG since, int ms)
 {
     LARGE_INTEGER frequency;
     ::QueryPerformanceFrequency(&frequency);
+    const LONGLONG until = since + frequency.QuadPart * ms / 1000;
     for (LONGLONG now = PerformanceNow(); now < until; now = PerformanceNow())
         ::Sleep(static_cast<DWORD>((until - now) * 1000 / frequency.QuadPart + 1));
 }
@@ -143,9 +146,7 @@ void WaitForScreenUpdate(LONGLONG left)
     // nothing tells when: they get a moment, well below anything a person
     // notices. No compositor's word shortens it: DwmFlush says nothing of
     // other programs' drawing, and some (Wine's) returns at once.
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    SleepUntil(left + frequency.QuadPart * kScreenSettleMs / 1000);
+    SleepUntilAfter(left, kScreenSettleMs);
 
     // Where the system composes the desktop, what the windows beneath drew
     // meanwhile reaches the screen with its next presentation. DwmFlush

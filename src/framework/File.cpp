@@ -7,11 +7,8 @@ namespace {
 // takes only if no file has it yet, n counting up until one is free.
 CString NewFileName(const CString& strFileName, unsigned long process, int n)
 {
-#ifdef UNICODE
-    const std::wstring suffix = L"." + std::to_wstring(process) + L"-" + std::to_wstring(n) + L".tmp";
-#else
+    // ASCII, the same in every code page.
     const std::string suffix = "." + std::to_string(process) + "-" + std::to_string(n) + ".tmp";
-#endif
     return strFileName + CString(suffix.c_str());
 }
 // Names tried before giving up: others are leftovers of a process that

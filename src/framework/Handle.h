@@ -1,9 +1,7 @@
 // Owners of the system's handles and COM interfaces that the program holds:
-// each gives back what it holds once, in its destructor, and is moved,
-// never copied. (GDI objects have their own owners, in Gdi.h.)
+// each gives back what it holds once, in its destructor, and is never
+// copied. (GDI objects have their own owners, in Gdi.h.)
 #pragma once
-
-#include <utility>
 
 #include "WinTypes.h"
 
@@ -14,13 +12,6 @@ public:
     CHandleOwner() = default;
     explicit CHandleOwner(H h) : m_h(h) {}
     ~CHandleOwner() { Reset(); }
-    CHandleOwner(CHandleOwner&& other) noexcept : m_h(std::exchange(other.m_h, nullptr)) {}
-    CHandleOwner& operator=(CHandleOwner&& other) noexcept
-    {
-        if (this != &other)
-            Reset(std::exchange(other.m_h, nullptr));
-        return *this;
-    }
     CHandleOwner(const CHandleOwner&) = delete;
     CHandleOwner& operator=(const CHandleOwner&) = delete;
 

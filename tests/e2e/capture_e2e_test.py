@@ -118,6 +118,16 @@ def press(tool):
     click(x + w // 2, y + h // 2)
 
 
+def capture_where_it_opens(tool, slack=0):
+    """Press, press: a capture of the frame where it opens, once the
+    editor's window shows; the frame's geometry."""
+    press(tool)
+    frame = geometry(wait_for("the frame", lambda: frame_window(tool, slack)))
+    press(tool)
+    wait_for("the editor window", lambda: visible("^Editor"))
+    return frame
+
+
 def in_corner(tool):
     x, y, w, h = geometry(tool)
     return (x + w, y + h) == primary[2:]
@@ -403,10 +413,7 @@ def scenario_not_saved():
             os.rename(away, desktop)
         t.check(editor_starts() == [], "the editor was started")
 
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-        press(tool)
-        wait_for("the editor", editor_starts)
+        fx, fy, fw, fh = capture_where_it_opens(tool)
         check_capture(fx, fy, fw, fh)
         close_editor()
 
@@ -432,10 +439,7 @@ def scenario_disk_full():
         t.check(editor_starts() == [], "the editor was started")
 
         subprocess.run(["mount", "-o", "remount,size=4m", os.path.dirname(shot_path)], check=True)
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-        press(tool)
-        wait_for("the editor", editor_starts)
+        fx, fy, fw, fh = capture_where_it_opens(tool)
         check_capture(fx, fy, fw, fh)
         t.check(os.listdir(os.path.dirname(shot_path)) == ["ScreenShot.BMP"], "files were left on the Desktop")
         close_editor()
@@ -456,10 +460,7 @@ def scenario_answering():
     after. A close request from another program during the wait ends the
     program at once, the editor staying open on the saved capture."""
     with vistrel() as (app, tool):
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-        press(tool)
-        wait_for("the editor window", lambda: visible("^Editor"))
+        fx, fy, fw, fh = capture_where_it_opens(tool)
         waiting_since = time.time()
         x, y, w, h = geometry(tool)
         wait_for("the tool window drawn", lambda: shows_itself(tool), timeout=3)
@@ -480,10 +481,7 @@ def scenario_answering():
         nothing_replayed(tool)
         t.check(app.poll() is None, "a key given during the wait ended the program after it")
 
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-        press(tool)
-        wait_for("the editor window", lambda: visible("^Editor"))
+        fx, fy, fw, fh = capture_where_it_opens(tool)
         t.wine([win_probe, "close", "Capture"])
         wait_for_end(app, "a close request while the editor runs")
         t.check(visible("^Editor"), "the editor went with the program")
@@ -499,10 +497,7 @@ def scenario_session_end():
     On a desktop of its own, since the session's end takes every program
     of its prefix with it."""
     with vistrel() as (app, tool):
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-        press(tool)
-        wait_for("the editor window", lambda: visible("^Editor"))
+        fx, fy, fw, fh = capture_where_it_opens(tool)
         try:
             t.wine(["wineboot", "--end-session"], capture_output=True, timeout=30)
         except subprocess.TimeoutExpired:
@@ -555,10 +550,7 @@ def scenario_settle_floor():
         env = dict(os.environ, WINEDEBUG="+timestamp,+relay")
         with vistrel(env=env, stderr=trace) as (app, tool):
             for _ in range(2):
-                press(tool)
-                fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-                press(tool)
-                wait_for("the editor window", lambda: visible("^Editor"))
+                fx, fy, fw, fh = capture_where_it_opens(tool)
                 check_capture(fx, fy, fw, fh)
                 close_editor()
     gap = move_to_grab_ms(open(trace_path, errors="replace").read())
@@ -649,10 +641,7 @@ def capture_at(tool, place=None, composited=False, docking=None):
 def first_round(tool):
     """A capture where the frame opens, unchecked: it tells the frame's size
     (width, height) and where it opened."""
-    press(tool)
-    fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-    press(tool)
-    wait_for("the editor", lambda: visible("^Editor"))
+    fx, fy, fw, fh = capture_where_it_opens(tool)
     close_editor()
     return fw, fh, (fx, fy)
 
@@ -738,9 +727,7 @@ def scenario_named_desktop():
     name: the file is exact and in that folder, no other folder gets one,
     and the editor's command line names the real path."""
     with vistrel() as (app, tool):
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-        press(tool)
+        fx, fy, fw, fh = capture_where_it_opens(tool)
         check_editor_given_the_file()
         check_capture(fx, fy, fw, fh)
         close_editor()
@@ -778,10 +765,7 @@ def scenario_paint_places():
     with vistrel() as (app, tool):
         for make, where in places:
             make()
-            press(tool)
-            fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool)))
-            press(tool)
-            wait_for("the editor", lambda: visible("^Editor"))
+            fx, fy, fw, fh = capture_where_it_opens(tool)
             started = unix_path(editor_starts()[-1][1])
             t.check(os.path.samefile(started, where), "the editor started from %s, expected %s" % (started, where))
             check_capture(fx, fy, fw, fh)
@@ -877,10 +861,7 @@ def scenario_scaled():
     with open(control, "wb") as f:
         f.write(data.replace(b"dpiAware", b"dpiXware"))
     with vistrel(exe=control) as (app, tool):
-        press(tool)
-        fx, fy, fw, fh = geometry(wait_for("the frame", lambda: frame_window(tool, slack=2)))
-        press(tool)
-        wait_for("the editor", lambda: visible("^Editor"))
+        fx, fy, fw, fh = capture_where_it_opens(tool, slack=2)
         size = t.read_bmp(shot_path).size
         scale = int(system()["dpi"]) / 96
         t.check(size != (fw, fh), "without DPI awareness the capture still has the frame's %dx%d" % (fw, fh))

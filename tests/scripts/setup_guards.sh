@@ -9,9 +9,9 @@
 set -euo pipefail
 project=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${VISTREL_OWN_MOUNTS:-}" ]; then
-  as_root=()
-  [ "$(id -u)" = 0 ] || as_root=(--map-root-user)
-  VISTREL_OWN_MOUNTS=1 exec unshare --mount --propagation private "${as_root[@]}" -- "$0" "$@"
+  map_user=()
+  [ "$(id -u)" = 0 ] || map_user=(--map-root-user)
+  VISTREL_OWN_MOUNTS=1 exec unshare --mount --propagation private "${map_user[@]}" -- "$0" "$@"
 fi
 unset VISTREL_WINE10_ROOT
 source "$project/scripts/wine10/root.sh"

@@ -46,10 +46,12 @@ def make_pattern(path, w=SCREEN_W, h=SCREEN_H):
     return img
 
 
-def screen_matches(img, points, tolerance=0):
+def screen_matches(img, points, tolerance=0, at=(0, 0)):
+    """Whether the screen shows img's pixels at points (of img, which lies
+    at `at` on the screen)."""
     shot = screenshot()
-    return all(max(abs(a - b) for a, b in zip(shot.getpixel(p), img.getpixel(p))) <= tolerance
-               for p in points)
+    return all(max(abs(a - b) for a, b in zip(shot.getpixel((x + at[0], y + at[1])), img.getpixel((x, y))))
+               <= tolerance for x, y in points)
 
 
 def screenshot():
@@ -60,15 +62,16 @@ def screenshot():
 
 
 @contextlib.contextmanager
-def picture_on_screen(img, path, tolerance=0, repaints=False):
-    """Shows img full-screen in a borderless ImageMagick window, whose
+def picture_on_screen(img, path, tolerance=0, repaints=False, at=(0, 0)):
+    """Shows img with its top-left corner at `at` (full-screen by default)
+    in a borderless ImageMagick window, above what is there, whose
     uncovered parts the X server restores at once; or, when repaints is
     set, in a window that repaints them itself on their exposure, as
     ordinary windows do (backdrop.py)."""
     if repaints:
         command = [sys.executable, os.path.join(os.path.dirname(__file__), "backdrop.py"), path, "vistrel-picture"]
     else:
-        command = ["/usr/bin/display", "-geometry", "+0+0", "-borderwidth", "0", "-immutable", "-title",
+        command = ["/usr/bin/display", "-geometry", "+%d+%d" % at, "-borderwidth", "0", "-immutable", "-title",
                    "vistrel-picture", path]
     proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
@@ -76,7 +79,7 @@ def picture_on_screen(img, path, tolerance=0, repaints=False):
         points = [(5, 5), (img.width - 3, 7), (img.width // 2, img.height // 2),
                   (11, img.height - 2)]
         deadline = time.time() + 20
-        while not screen_matches(img, points, tolerance):
+        while not screen_matches(img, points, tolerance, at):
             check(time.time() < deadline, "the picture did not appear on the screen")
             time.sleep(0.1)
         yield proc
@@ -92,18 +95,12 @@ def cover(rect):
     before the block begins and gone from the X server after it."""
     x, y, w, h = rect
     path = os.path.join(tempfile.gettempdir(), "vistrel-cover-%d.png" % os.getpid())
-    Image.new("RGB", (w, h), (250, 0, 250)).save(path)
-    proc = subprocess.Popen(["/usr/bin/display", "-geometry", "+%d+%d" % (x, y), "-borderwidth", "0", "-immutable",
-                             "-title", "vistrel-cover", path],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    img = Image.new("RGB", (w, h), (250, 0, 250))
+    img.save(path)
     try:
-        deadline = time.time() + 20
-        while screenshot().getpixel((x + w // 2, y + h // 2)) != (250, 0, 250):
-            check(time.time() < deadline, "the cover did not appear on the screen")
-            time.sleep(0.05)
-        yield
+        with picture_on_screen(img, path, at=(x, y)):
+            yield
     finally:
-        stop(proc)
         os.remove(path)
 
 
