@@ -65,7 +65,7 @@ ALLOWED_IMPORTS = {
     "msvcrt.dll": "___lc_codepage_func ___mb_cur_max_func __doserrno __getmainargs __initenv __iob_func "
                   "__set_app_type __setusermatherr _acmdln _amsg_exit _cexit _close _commode _errno _fdopen _fmode "
                   "_initterm _lock _onexit _open_osfhandle _read _setjmp _unlock abort calloc exit fclose ferror "
-                  "fflush fprintf fputc fputwc free fwprintf fwrite getc getenv islower isspace isupper isxdigit "
+                  "fflush fprintf fputc free fwrite getc getenv islower isspace isupper isxdigit "
                   "localeconv longjmp malloc memchr memcmp memcpy memmove memset realloc setvbuf signal strcmp "
                   "strerror strlen strncmp strncpy strtol strtoul tolower ungetc vfprintf wcslen",
     "ole32.dll": "CoTaskMemFree",
