@@ -28,4 +28,6 @@ else()
     add_subdirectory(tests/native)
     # The set-up's guards, on scratch folders.
     add_test(NAME scripts.setup_guards COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/setup_guards.sh)
+    # The test sessions stop their own processes and no others.
+    add_test(NAME scripts.session_guards COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/session_guards.sh)
 endif()

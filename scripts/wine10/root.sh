@@ -7,6 +7,11 @@ case $wine10_root in
   /?*) ;;
   *) echo "wine10: VISTREL_WINE10_ROOT must be an absolute path, not '$wine10_root'" >&2; return 1 ;;
 esac
+# Resolved once, before anything compares, removes or moves it: mounts are
+# listed under their real paths, and a trailing / would make the work folder
+# "<root>/.new", inside the root.
+wine10_root=$(realpath -m -- "$wine10_root")
+[ "$wine10_root" != / ] || { echo "wine10: VISTREL_WINE10_ROOT cannot be /" >&2; return 1; }
 # Every folder the set-up makes for a root carries this file, from before
 # anything is put in it: the set-up removes no folder without it.
 wine10_stamp_file=.vistrel-stamp

@@ -71,35 +71,57 @@ void CVistrelDlg::DestroyFrame()
 }
 
 namespace {
-// Puts the tool window back in its corner when it goes: once the picture is
-// taken, and also when taking it throws.
-struct BackInCorner {
-    CWnd* pWnd;
-    ~BackInCorner() { PlaceBottomRight(pWnd); }
+// The program's windows away for the grab: left out of every screen capture
+// where the system can leave them out, and moved off the screen. They are
+// moved, not hidden, since a compositor fades a hidden or destroyed window
+// out where it stood for a while, and the grab would read it. Once the
+// grab is over, also when taking it throws, the tool window is seen again,
+// in its corner.
+class AwayForTheGrab {
+public:
+    AwayForTheGrab(CWnd* pTool, CWnd* pFrame) : m_pTool(pTool)
+    {
+        SetExcludedFromCapture(pFrame, true);
+        SetExcludedFromCapture(pTool, true);
+        MoveOffScreen(pFrame);
+        MoveOffScreen(pTool);
+        HandToScreen();
+        m_left = PerformanceNow();
+    }
+    ~AwayForTheGrab()
+    {
+        SetExcludedFromCapture(m_pTool, false);
+        PlaceBottomRight(m_pTool);
+    }
+    AwayForTheGrab(const AwayForTheGrab&) = delete;
+    AwayForTheGrab& operator=(const AwayForTheGrab&) = delete;
+
+    // When the windows left the screen.
+    LONGLONG Left() const { return m_left; }
+
+private:
+    CWnd* m_pTool;
+    LONGLONG m_left = 0;
 };
 }  // namespace
 
 void CVistrelDlg::CaptureFrame()
 {
+    // The frame is the capture's from here on: it goes however the capture
+    // ends, so that no frame is left off the screen for the next press.
+    const std::unique_ptr<CVistrelShotDlg> pFrame = std::move(m_pShotDlg);
     RECT rcCapture;
-    m_pShotDlg->GetWindowRect(&rcCapture);
-    // Nothing of ours may be in the picture, wherever the frame stood: both
-    // windows leave the screen first. They are moved, not hidden, since a
-    // compositor fades a hidden or destroyed window out where it stood for a
-    // while, and the grab would read it; for the same reason the frame is
-    // destroyed only once the screen shows it gone.
-    MoveOffScreen(m_pShotDlg.get());
-    MoveOffScreen(this);
-    HandToScreen();
-    const LONGLONG left = PerformanceNow();
+    pFrame->GetWindowRect(&rcCapture);
 
     CString strPath;
     bool saved = false;
     {
-        const BackInCorner corner{this};
+        const AwayForTheGrab away(this, pFrame.get());
         const bool havePath = GetCaptureFilePath(m_hWnd, strPath);
-        WaitForScreenUpdate(left);
-        DestroyFrame();
+        // Nothing of ours may be in the picture: the frame is destroyed only
+        // once the screen shows it gone.
+        WaitForScreenUpdate(away.Left());
+        pFrame->DestroyWindow();
         if (havePath) {
             CScreenShot shot;
             shot.m_rcCapture = rcCapture;

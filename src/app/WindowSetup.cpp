@@ -86,10 +86,11 @@ void HandToScreen()
     ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-void ExcludeFromCapture(CWnd* pWnd)
+void SetExcludedFromCapture(CWnd* pWnd, bool excluded)
 {
-    if (AfxWindowsIsAtLeast(10, 0, 19041))
-        ::SetWindowDisplayAffinity(pWnd->m_hWnd, WDA_EXCLUDEFROMCAPTURE);
+    static const bool canExclude = AfxWindowsIsAtLeast(10, 0, 19041);
+    if (canExclude)
+        ::SetWindowDisplayAffinity(pWnd->m_hWnd, excluded ? WDA_EXCLUDEFROMCAPTURE : WDA_NONE);
 }
 
 namespace {

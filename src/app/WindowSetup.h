@@ -47,11 +47,13 @@ void MoveOffScreen(CWnd* pWnd);
 // its queue, which the grab does not do.
 void HandToScreen();
 
-// Keeps the window out of every screen capture, this program's own
-// included, where the system can leave it out (Windows 10 version 2004 and
-// later); elsewhere nothing changes, since earlier systems would show it
-// black instead.
-void ExcludeFromCapture(CWnd* pWnd);
+// Leaves the window out of every screen capture, this program's own
+// included, or shows it in them again, where the system can leave a window
+// out (Windows 10 version 2004 and later); elsewhere nothing changes, since
+// earlier systems would show it black instead. Asked for only while the
+// program grabs the screen: a screen share or a recording must see the
+// frame while the user places it.
+void SetExcludedFromCapture(CWnd* pWnd, bool excluded);
 
 // The performance counter now: when the program's windows left the screen.
 LONGLONG PerformanceNow();

@@ -24,7 +24,6 @@ BOOL CVistrelShotDlg::OnInitDialog()
     CDialog::OnInitDialog();
     MakeTopmostLayered(this, 120);
     DisableTransitions(this);
-    ExcludeFromCapture(this);
     return TRUE;
 }
 

@@ -132,21 +132,22 @@ void CDialog::OnCancel()
         ShowWindow(SW_HIDE);
 }
 
-namespace {
-// The queue-status classes of input. Touch and pen arrive from Windows 8 on;
-// earlier systems refuse those two flags.
-UINT InputClasses()
+UINT AfxInputQueueClasses()
 {
+    // Touch and pen input come with the pointer input of Windows 8, which
+    // earlier systems refuse as flags. Told by what user32 has, not by the
+    // version the system reports, which a compatibility mode lowers.
     constexpr UINT kTouch = 0x0800, kPointer = 0x1000;  // QS_TOUCH, QS_POINTER
-    static const UINT classes =
-        QS_KEY | QS_MOUSE | QS_RAWINPUT | (AfxWindowsIsAtLeast(6, 2) ? kTouch | kPointer : 0);
-    return classes;
+    static const bool pointerInput =
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "IsMouseInPointerEnabled") != nullptr;
+    return QS_KEY | QS_MOUSE | QS_RAWINPUT | (pointerInput ? kTouch | kPointer : 0);
 }
 
+namespace {
 void DiscardInput()
 {
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | (InputClasses() << 16))) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | (AfxInputQueueClasses() << 16))) {
     }
 }
 
@@ -180,7 +181,7 @@ BOOL AfxModalWait(HANDLE hObject, CDialog* pOwner)
         DiscardInput();
         if (pOwner && !pOwner->ContinueModal())
             break;
-        const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &hObject, INFINITE, QS_ALLINPUT | InputClasses(),
+        const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &hObject, INFINITE, QS_ALLINPUT | AfxInputQueueClasses(),
                                                           MWMO_INPUTAVAILABLE);
         if (woken == WAIT_OBJECT_0) {
             signalled = TRUE;

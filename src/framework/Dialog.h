@@ -58,12 +58,16 @@ private:
     int m_nModalResult = -1;
 };
 
+// The queue-status classes of input on this system: keyboard, mouse, raw
+// input, and touch and pen where the system has them.
+UINT AfxInputQueueClasses();
+
 // Waits for hObject as the owner of a modal box waits: pOwner is disabled
-// meanwhile, so that the system gives it no input; input of every kind that
-// still reaches the thread (keyboard, mouse, raw input, and from Windows 8
-// on touch and pen) is discarded unread; everything else (paints, messages
-// posted or sent to the thread's windows) is served, so that the windows
-// repaint and answer the system. TRUE once hObject is signalled; FALSE as soon as pOwner's modal
-// loop is told to end (it was closed) or the thread is asked to quit, whose
-// WM_QUIT is posted again for the loop that owns it.
+// meanwhile, so that the system gives it no input; input of every class
+// that still reaches the thread (AfxInputQueueClasses) is discarded unread;
+// everything else (paints, messages posted or sent to the thread's windows)
+// is served, so that the windows repaint and answer the system. TRUE once
+// hObject is signalled; FALSE as soon as pOwner's modal loop is told to end
+// (it was closed) or the thread is asked to quit, whose WM_QUIT is posted
+// again for the loop that owns it.
 BOOL AfxModalWait(HANDLE hObject, CDialog* pOwner);

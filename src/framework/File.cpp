@@ -1,199 +1,135 @@
 #include "File.h"
 
-#include <string>
+#include <algorithm>
 
-namespace {
-// "<name>.<process>-<n>.tmp": a name beside the file, which the new file
-// takes only if no file has it yet, n counting up until one is free.
-CString NewFileName(const CString& strFileName, unsigned long process, int n)
-{
-    // ASCII, the same in every code page.
-    const std::string suffix = "." + std::to_string(process) + "-" + std::to_string(n) + ".tmp";
-    return strFileName + CString(suffix.c_str());
-}
-// Names tried before giving up: others are leftovers of a process that
-// ended while writing under the same number.
-constexpr int kNewNameTries = 100;
-}  // namespace
+#include "FileCalls.h"
+
+using file_calls::tstring;
 
 CFile::~CFile() { Close(); }
 
+void CFile::Attach(FileHandle hFile, LPCTSTR lpszFileName)
+{
+    Close();
+    m_hFile = hFile;
+    m_strFileName = lpszFileName;
+}
+
+FileHandle CFile::Handle() const { return m_pStream ? file_calls::StreamHandle(m_pStream) : m_hFile; }
+
+void CFile::ThrowWriteError(long lOsError) const
+{
+    throw CFileException(file_calls::IsDiskFull(lOsError) ? CFileException::diskFull
+                                                          : CFileException::genericException,
+                         lOsError, m_strFileName);
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount)
+{
+    long error = 0;
+    if (!file_calls::Write(m_hFile, lpBuf, nCount, error))
+        ThrowWriteError(error);
+}
+
+void CFile::Flush()
+{
+    if (m_pStream && std::fflush(m_pStream) != 0)
+        ThrowWriteError(file_calls::StreamError());
+    long error = 0;
+    if (!file_calls::Sync(Handle(), error))
+        ThrowWriteError(error);
+}
+
+void CFile::Close()
+{
+    if (m_pStream)
+        std::fclose(m_pStream);
+    else if (m_hFile != kNoFile)
+        file_calls::Close(m_hFile);
+    m_pStream = nullptr;
+    m_hFile = kNoFile;
+}
+
+FILE* CFile::OpenStream()
+{
+    if (!m_pStream && m_hFile != kNoFile) {
+        m_pStream = file_calls::ToStream(m_hFile);
+        m_hFile = kNoFile;
+    }
+    return m_pStream;
+}
+
+namespace {
+// The names of the new files for a target: in its folder, its stem, and in
+// place of its extension "~" and a number in as many digits as keep the
+// name as long as the target's ("ScreenShot.BMP": "ScreenShot.~00" to
+// "ScreenShot.~99"). Only a name without an extension, or with one of a
+// single letter, gets longer.
+class NewNames {
+public:
+    explicit NewNames(const tstring& target)
+    {
+        const size_t slash = target.find_last_of(file_calls::kPathSeparators);
+        const size_t start = slash == tstring::npos ? 0 : slash + 1;
+        m_folder = target.substr(0, start);
+        const size_t dot = target.rfind(_T('.'));
+        const bool hasExtension = dot != tstring::npos && dot > start;
+        const size_t extension = hasExtension ? target.size() - dot - 1 : 0;
+        m_prefix = target.substr(start, hasExtension ? dot - start : tstring::npos) + _T(".~");
+        m_digits = static_cast<int>(std::clamp<size_t>(extension, 2, 3)) - 1;
+    }
+
+    const tstring& Folder() const { return m_folder; }
+    const tstring& Prefix() const { return m_prefix; }
+    // A hundred names at most: the others are taken by programs that write
+    // them, or by leftovers that cannot be removed.
+    int Count() const { return m_digits == 1 ? 10 : 100; }
+
+    // The path of the n-th new file.
+    tstring Path(int n) const
+    {
+        tstring number;
+        for (int i = 0, rest = n; i < m_digits; ++i, rest /= 10)
+            number.insert(number.begin(), static_cast<TCHAR>(_T('0') + rest % 10));
+        return m_folder + m_prefix + number;
+    }
+
+    // Whether a name in the folder is one of them.
+    bool IsOne(const tstring& name) const
+    {
+        return name.size() == m_prefix.size() + static_cast<size_t>(m_digits) &&
+               name.compare(0, m_prefix.size(), m_prefix) == 0 &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(m_prefix.size()), name.end(),
+                           [](TCHAR c) { return c >= _T('0') && c <= _T('9'); });
+    }
+
+private:
+    tstring m_folder;  // ends with a separator, or is empty
+    tstring m_prefix;  // the stem and ".~"
+    int m_digits = 2;
+};
+}  // namespace
+
 CReplacementFile::~CReplacementFile() { Discard(); }
-
-#ifdef _WIN32
-
-#include <fcntl.h>
-#include <io.h>
-
-bool CFile::IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
-
-void CFile::ThrowWriteError(long lOsError) const
-{
-    const bool full = lOsError == ERROR_DISK_FULL || lOsError == ERROR_HANDLE_DISK_FULL;
-    throw CFileException(full ? CFileException::diskFull : CFileException::genericException, lOsError,
-                         m_strFileName);
-}
-
-void CFile::Write(const void* lpBuf, UINT nCount)
-{
-    DWORD written = 0;
-    if (!::WriteFile(m_hFile, lpBuf, nCount, &written, nullptr))
-        ThrowWriteError(static_cast<long>(::GetLastError()));
-    if (written != nCount)
-        ThrowWriteError(ERROR_DISK_FULL);
-}
-
-void CFile::Flush()
-{
-    if (m_pStream && std::fflush(m_pStream) != 0)
-        ThrowWriteError(static_cast<long>(_doserrno ? _doserrno : ERROR_WRITE_FAULT));
-    if (!::FlushFileBuffers(m_hFile))
-        ThrowWriteError(static_cast<long>(::GetLastError()));
-}
-
-void CFile::Close()
-{
-    if (m_pStream)
-        std::fclose(m_pStream);  // closes the handle too
-    else if (m_hFile != INVALID_HANDLE_VALUE)
-        ::CloseHandle(m_hFile);
-    m_pStream = nullptr;
-    m_hFile = INVALID_HANDLE_VALUE;
-}
-
-FILE* CFile::OpenStream()
-{
-    if (m_pStream || m_hFile == INVALID_HANDLE_VALUE)
-        return m_pStream;
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(m_hFile), _O_WRONLY | _O_BINARY);
-    if (fd == -1)
-        return nullptr;
-    m_pStream = ::_fdopen(fd, "wb");
-    if (!m_pStream) {
-        ::_close(fd);
-        m_hFile = INVALID_HANDLE_VALUE;
-    }
-    return m_pStream;
-}
-
-namespace {
-unsigned long ThisProcess() { return ::GetCurrentProcessId(); }
-
-// Shared with nobody: no other program reads a picture half made.
-HANDLE CreateNew(const CString& strName)
-{
-    return ::CreateFileW(strName, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-bool NameTaken() { return ::GetLastError() == ERROR_FILE_EXISTS; }
-
-// Windows refuses to replace a read-only file; not every file system that
-// Windows reaches does, and the user made it read-only to keep it.
-bool MayReplace(const CString& strName)
-{
-    const DWORD attributes = ::GetFileAttributesW(strName);
-    return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
-}
-bool MoveOver(const CString& strFrom, const CString& strTo)
-{
-    return ::MoveFileExW(strFrom, strTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-}
-void Remove(const CString& strName) { ::DeleteFileW(strName); }
-}  // namespace
-
-#else
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-bool CFile::IsOpen() const { return m_fd >= 0; }
-
-void CFile::ThrowWriteError(long lOsError) const
-{
-    const bool full = lOsError == ENOSPC || lOsError == EFBIG || lOsError == EDQUOT;
-    throw CFileException(full ? CFileException::diskFull : CFileException::genericException, lOsError,
-                         m_strFileName);
-}
-
-void CFile::Write(const void* lpBuf, UINT nCount)
-{
-    // One write as asked; a short count is a failure like any other.
-    ssize_t n;
-    do {
-        n = ::write(m_fd, lpBuf, nCount);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0)
-        ThrowWriteError(errno);
-    if (static_cast<UINT>(n) != nCount)
-        ThrowWriteError(ENOSPC);
-}
-
-void CFile::Flush()
-{
-    if (m_pStream && std::fflush(m_pStream) != 0)
-        ThrowWriteError(errno);
-    if (::fsync(m_fd) != 0)
-        ThrowWriteError(errno);
-}
-
-void CFile::Close()
-{
-    if (m_pStream)
-        std::fclose(m_pStream);  // closes the descriptor too
-    else if (m_fd >= 0)
-        ::close(m_fd);
-    m_pStream = nullptr;
-    m_fd = -1;
-}
-
-FILE* CFile::OpenStream()
-{
-    if (m_pStream || m_fd < 0)
-        return m_pStream;
-    m_pStream = ::fdopen(m_fd, "wb");
-    if (!m_pStream) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    return m_pStream;
-}
-
-namespace {
-unsigned long ThisProcess() { return static_cast<unsigned long>(::getpid()); }
-
-int CreateNew(const CString& strName) { return ::open(strName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
-bool NameTaken() { return errno == EEXIST; }
-
-// Only a file is replaced, never a device or a folder; and, as on Windows,
-// not a file its owner may not write.
-bool MayReplace(const CString& strName)
-{
-    struct stat st;
-    return ::stat(strName, &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR));
-}
-bool MoveOver(const CString& strFrom, const CString& strTo) { return ::rename(strFrom, strTo) == 0; }
-void Remove(const CString& strName) { ::unlink(strName); }
-}  // namespace
-
-#endif
 
 BOOL CReplacementFile::Open(LPCTSTR lpszFileName)
 {
     Discard();
-    for (int n = 1; n <= kNewNameTries; ++n) {
-        const CString strNew = NewFileName(lpszFileName, ThisProcess(), n);
-#ifdef _WIN32
-        m_hFile = CreateNew(strNew);
-#else
-        m_fd = CreateNew(strNew);
-#endif
-        if (IsOpen()) {
-            m_strNewName = strNew;
-            m_strFileName = lpszFileName;
+    const NewNames names{tstring(lpszFileName)};
+    // What a program that ended part-way left, before a name is chosen.
+    for (const tstring& name : file_calls::NamesIn(names.Folder(), names.Prefix()))
+        if (names.IsOne(name))
+            file_calls::RemoveUnlessHeld(names.Folder() + name);
+    for (int n = 0; n < names.Count(); ++n) {
+        const tstring strNew = names.Path(n);
+        bool taken = false;
+        const FileHandle hFile = file_calls::CreateNew(strNew, taken);
+        if (hFile != kNoFile) {
+            Attach(hFile, lpszFileName);
+            m_strNewName = strNew.c_str();
             return TRUE;
         }
-        if (!NameTaken())
+        if (!taken)
             return FALSE;
     }
     return FALSE;
@@ -202,8 +138,10 @@ BOOL CReplacementFile::Open(LPCTSTR lpszFileName)
 BOOL CReplacementFile::Commit()
 {
     Flush();
+    const bool ordinary = file_calls::MakeOrdinary(Handle());
     Close();
-    if (!MayReplace(m_strFileName) || !MoveOver(m_strNewName, m_strFileName)) {
+    const tstring strOld(GetFilePath()), strNew(m_strNewName);
+    if (!ordinary || !file_calls::MayReplace(strOld) || !file_calls::MoveOver(strNew, strOld)) {
         Discard();
         return FALSE;
     }
@@ -215,6 +153,6 @@ void CReplacementFile::Discard()
 {
     Close();
     if (!m_strNewName.IsEmpty())
-        Remove(m_strNewName);
+        file_calls::Remove(tstring(m_strNewName));
     m_strNewName.Empty();
 }

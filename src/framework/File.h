@@ -8,6 +8,15 @@
 
 #include "Exceptions.h"
 
+// The system's handle of an open file.
+#ifdef _WIN32
+using FileHandle = HANDLE;
+inline const FileHandle kNoFile = INVALID_HANDLE_VALUE;
+#else
+using FileHandle = int;
+constexpr FileHandle kNoFile = -1;
+#endif
+
 class CFile {
 public:
     CFile() = default;
@@ -23,26 +32,41 @@ public:
 
     // The file as a C stream, for writers that write through the C runtime
     // (the JPEG library): the stream owns the file from then on, and Write
-    // is no longer used. Null when the runtime cannot take the file.
+    // is no longer used. Null, with the file closed, when the runtime
+    // cannot take it.
     FILE* OpenStream();
 
+    // The name that failures report.
+    const CString& GetFilePath() const { return m_strFileName; }
+
 protected:
-    bool IsOpen() const;
+    // Takes hFile, open for writing, whose failures are to name
+    // lpszFileName.
+    void Attach(FileHandle hFile, LPCTSTR lpszFileName);
+    // The open file's handle, whichever owns it: this object, or its stream.
+    FileHandle Handle() const;
+
+private:
     [[noreturn]] void ThrowWriteError(long lOsError) const;
 
-#ifdef _WIN32
-    HANDLE m_hFile = INVALID_HANDLE_VALUE;
-#else
-    int m_fd = -1;
-#endif
+    // The file has one owner: the handle until the file goes to a stream,
+    // the stream from then on.
+    FileHandle m_hFile = kNoFile;
     FILE* m_pStream = nullptr;
-    CString m_strFileName;  // the name that failures report
+    CString m_strFileName;
 };
 
 // A new file beside the one it is to replace, in the same folder and so on
 // the same volume, written in full and flushed to the disk before it takes
 // the old file's place in one step (Commit). Until then the old file keeps
 // every byte; a new file that is never committed is removed.
+//
+// The new file is named after the old one, in no more letters, so that it
+// fits wherever the old one fits: "ScreenShot.BMP" is written as
+// "ScreenShot.~00" (or ~01 and on, while another program writes that one),
+// hidden and temporary while it is written. A new file of that naming that
+// a program left when it ended part-way is removed by the next Open; one
+// that another program is still writing stays.
 class CReplacementFile : public CFile {
 public:
     ~CReplacementFile() override;
@@ -51,10 +75,10 @@ public:
     // takes no new file (it is missing, or not writable); nothing is thrown.
     BOOL Open(LPCTSTR lpszFileName);
     // Flushes the new file (a failure throws CFileException, as a failed
-    // write does), closes it and moves it over lpszFileName. FALSE, with the
-    // new file removed and lpszFileName as it was, when it cannot take that
-    // place: the old file is held open by another program, read-only, or a
-    // folder.
+    // write does), makes it an ordinary file, closes it and moves it over
+    // the old one. FALSE, with the new file removed and the old one as it
+    // was, when it cannot take that place: the old file is held open by
+    // another program, read-only, or a folder.
     BOOL Commit();
 
 private:

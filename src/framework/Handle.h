@@ -16,10 +16,11 @@ public:
     CHandleOwner& operator=(const CHandleOwner&) = delete;
 
     operator H() const { return m_h; }
-    // Gives back what is held, and holds h instead.
+    // Gives back what is held, and holds h instead; given what it holds, it
+    // keeps it.
     void Reset(H h = nullptr)
     {
-        if (m_h)
+        if (m_h && m_h != h)
             Traits::Close(m_h);
         m_h = h;
     }

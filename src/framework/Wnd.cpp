@@ -15,15 +15,16 @@ std::map<HWND, CWnd*>& PermanentMap()
     return map;
 }
 
-// The message being handled, for Default(); saved and restored around each
-// dispatch, since handlers send messages of their own.
+// The message being handled on this thread, for Default(); saved and
+// restored around each dispatch, since handlers send messages of their own.
+// Each thread has its own, as windows are a thread's.
 struct CurrentMessage {
     HWND hWnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
-CurrentMessage g_current{};
+thread_local CurrentMessage t_current{};
 
 // The object waiting for the window that is being created, and the hook
 // that hands it over.
@@ -102,7 +103,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    return DefWindowProc(g_current.message, g_current.wParam, g_current.lParam);
+    return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -126,8 +127,8 @@ const AFX_MSGMAP_ENTRY* AppCommandEntry(const CWnd* pWnd, UINT message, WPARAM w
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CurrentMessage saved = g_current;
-    g_current = {m_hWnd, message, wParam, lParam};
+    const CurrentMessage saved = t_current;
+    t_current = {m_hWnd, message, wParam, lParam};
     LRESULT result = 0;
     try {
         if (const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, wParam))
@@ -142,7 +143,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const CMemoryException e;
         AfxMessageBox(e.GetErrorMessage().c_str(), MB_OK | e.GetReportIcon());
     }
-    g_current = saved;
+    t_current = saved;
     if (message == WM_NCDESTROY) {
         Detach();
         PostNcDestroy();  // may delete this

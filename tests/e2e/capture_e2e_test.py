@@ -515,35 +515,78 @@ def settle_floor_ms():
     return int(re.search(r"#define VISTREL_SETTLE_MS (\d+)", open(header).read()).group(1))
 
 
-RELAYED = "user32.SetWindowPos;user32.MoveWindow;gdi32.BitBlt"
+RELAYED = "user32.SetWindowPos;user32.MoveWindow;user32.SetWindowDisplayAffinity;gdi32.BitBlt"
+MOVES = ("user32.SetWindowPos", "user32.MoveWindow")
+AFFINITY = "user32.SetWindowDisplayAffinity"
+EXCLUDE_FROM_CAPTURE, SHOWN_IN_CAPTURES = 0x11, 0
 
 
-def move_to_grab_ms(trace):
-    """From a relay trace (+timestamp) of one capture: the time from the
-    return of the program's last window move to its grab, the first BitBlt
-    on its thread once both windows have gone off the screen."""
+def relay_events(trace):
+    """The relayed calls of a trace (+timestamp) as (ms, thread, Call or Ret,
+    function, arguments as numbers), in order."""
     events = []
     for line in trace.splitlines():
-        m = re.match(r"(\d+\.\d+):([0-9a-f]+):(Call|Ret)  ?(user32\.SetWindowPos|user32\.MoveWindow|gdi32\.BitBlt)\(([^)]*)",
+        m = re.match(r"(\d+\.\d+):([0-9a-f]+):(Call|Ret)  ?(%s)\(([^)]*)" % RELAYED.replace(";", "|").replace(".", "\\."),
                      line)
         if m:
-            events.append((float(m.group(1)) * 1000, m.group(2), m.group(3), m.group(4), m.group(5)))
-    off = [i for i, e in enumerate(events) if e[2] == "Call" and e[3].endswith("SetWindowPos")
-           and int(e[4].split(",")[2], 16) & 0xFFFFFFFF == t.SCREEN_W]
+            args = [int(a, 16) & 0xFFFFFFFF for a in m.group(5).split(",") if a]
+            events.append((float(m.group(1)) * 1000, m.group(2), m.group(3), m.group(4), args))
+    return events
+
+
+def offscreen_moves(events):
+    """The indices of the calls that move a window off the screen."""
+    return [i for i, e in enumerate(events)
+            if e[2] == "Call" and e[3] == "user32.SetWindowPos" and e[4][2] == t.SCREEN_W]
+
+
+def move_to_grab_ms(events):
+    """Of the last capture in a relay trace: the time from the return of the
+    program's last window move to its grab, the first BitBlt on its thread
+    once both windows have gone off the screen."""
+    off = offscreen_moves(events)
     t.check(len(off) >= 2, "the trace shows no windows leaving the screen")
     thread = events[off[-1]][1]
     grab = next((i for i in range(off[-1], len(events)) if events[i][1] == thread and events[i][2] == "Call"
                  and events[i][3] == "gdi32.BitBlt"), None)
     t.check(grab is not None, "the trace shows no grab")
-    last_move = max(e[0] for e in events[:grab] if e[1] == thread and e[2] == "Ret" and e[3] != "gdi32.BitBlt")
+    last_move = max(e[0] for e in events[:grab] if e[1] == thread and e[2] == "Ret" and e[3] in MOVES)
     return events[grab][0] - last_move
+
+
+def check_exclusion(events, captures):
+    """Where the system can leave windows out of captures (Windows 10 2004
+    and later), the program asks for it only as the capture begins, for the
+    frame and the tool window, each just before the windows leave the
+    screen, and shows the tool window in captures again once the grab is
+    over; a screen share sees the frame while the user places it.
+    Elsewhere it never asks."""
+    calls = [i for i, e in enumerate(events) if e[2] == "Call" and e[3] == AFFINITY]
+    if os.environ.get("VISTREL_LANE") != "wine10":
+        t.check(calls == [], "the exclusion was asked for on a system that would show the window black")
+        return
+    for i in calls:
+        mode, thread = events[i][4][1], events[i][1]
+        following = next((e for e in events[i + 1:] if e[1] == thread and e[2] == "Call" and e[3] != AFFINITY), None)
+        if mode == EXCLUDE_FROM_CAPTURE:
+            t.check(following is not None and following[3] == "user32.SetWindowPos" and following[4][2] == t.SCREEN_W,
+                    "the exclusion was asked for while the user framed (the next call: %s)" % (following,))
+        else:
+            t.check(mode == SHOWN_IN_CAPTURES, "display affinity %#x asked for" % mode)
+            since = max([j for j in calls if j < i], default=0)  # the tool window's exclusion
+            t.check(any(e[1] == thread and e[3] == "gdi32.BitBlt" for e in events[since:i]),
+                    "the tool window was shown again before the grab")
+    modes = [events[i][4][1] for i in calls]
+    t.check(modes == [EXCLUDE_FROM_CAPTURE, EXCLUDE_FROM_CAPTURE, SHOWN_IN_CAPTURES] * captures,
+            "display affinities asked for over %d captures: %s" % (captures, modes))
 
 
 def scenario_settle_floor():
     """The grab comes no sooner than the settle floor after the program's
     windows last moved, whatever the system's compositor reports (Wine 10
-    says it composes, and its DwmFlush returns at once): read from Wine's
-    relay trace of a capture, with timestamps."""
+    says it composes, and its DwmFlush returns at once); and the windows are
+    left out of screen captures only for the grab. Read from Wine's relay
+    trace of two captures, with timestamps."""
     floor = settle_floor_ms()
     trace_path = os.path.join(work, "relay.log")
     with open(trace_path, "w") as trace:
@@ -553,10 +596,12 @@ def scenario_settle_floor():
                 fx, fy, fw, fh = capture_where_it_opens(tool)
                 check_capture(fx, fy, fw, fh)
                 close_editor()
-    gap = move_to_grab_ms(open(trace_path, errors="replace").read())
+    events = relay_events(open(trace_path, errors="replace").read())
+    gap = move_to_grab_ms(events)
     print("last window move to the grab: %.0f ms (floor %d ms)" % (gap, floor))
     t.check(gap >= floor - 1, "the grab came %.0f ms after the windows' last move, before the %d ms floor"
             % (gap, floor))
+    check_exclusion(events, 2)
 
 
 def scenario_planted_library():
@@ -933,7 +978,10 @@ with t.desktop(**settings) if settings is not None else contextlib.nullcontext()
     # The set-up itself: the system code page the scenario asked for, and
     # what Windows reports of the desktop.
     seen = system()
-    expected = dict(expected, acp="1252" if english else "932")
+    # Wine 8 reports Windows 7; Wine 10 is set to report Windows 11, so that
+    # the program's branches for Windows 10 and later run there.
+    version = "10.0.22000" if os.environ.get("VISTREL_LANE") == "wine10" else "6.1.7601"
+    expected = dict(expected, acp="1252" if english else "932", version=version)
     t.check(all(seen.get(k) == v for k, v in expected.items()), "the system reports %s, expected %s" % (seen, expected))
     use_prefix(seen)
     # With no compositor to hold its image, the picture under the corner

@@ -2,9 +2,9 @@
 // be sure of their set-up. Commands:
 //   load NAME   loads the library NAME as a program does by default
 //               (LoadLibraryA) and prints "loaded" or "not loaded"
-//   system      prints the system's code page, its DPI, the monitors, the
-//               virtual screen and the Desktop folder, as key=value lines
-//               (the folder in UTF-8)
+//   system      prints the Windows version the system reports, its code
+//               page, its DPI, the monitors, the virtual screen and the
+//               Desktop folder, as key=value lines (the folder in UTF-8)
 //   windows     prints each visible top-level window: its window rectangle
 //               (left, top, right, bottom) and its caption in UTF-8
 //   answers CAPTION
@@ -54,6 +54,12 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "system") == 0) {
+        using GetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+        OSVERSIONINFOW version{};
+        version.dwOSVersionInfoSize = sizeof version;
+        reinterpret_cast<GetVersionFn>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")))(&version);
+        std::printf("version=%lu.%lu.%lu\n", version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber);
         HDC screen = ::GetDC(nullptr);
         std::printf("acp=%u\n", ::GetACP());
         std::printf("dpi=%d\n", ::GetDeviceCaps(screen, LOGPIXELSX));

@@ -52,20 +52,20 @@ ALLOWED_IMPORTS = {
                  "LineTo MoveToEx PatBlt RealizePalette SelectObject SelectPalette SetBkMode",
     "kernel32.dll":
         # The program's.
-        "CloseHandle CreateFileW CreateProcessW DeleteFileW FlushFileBuffers FreeLibrary GetCurrentProcessId "
-        "GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
+        "CloseHandle CreateFileW CreateProcessW DeleteFileW FindClose FindFirstFileExW FindNextFileW "
+        "FlushFileBuffers FreeLibrary GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
         "GetSystemDirectoryW GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalReAlloc GlobalSize LoadLibraryExW "
-        "MoveFileExW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency Sleep "
-        "VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
+        "MoveFileExW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
+        "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
         # The run-times'.
         "CreateSemaphoreW DeleteCriticalSection EnterCriticalSection GetStartupInfoA InitializeCriticalSection "
         "IsDBCSLeadByteEx LeaveCriticalSection LoadLibraryW RaiseException ReleaseSemaphore RtlCaptureContext "
         "RtlLookupFunctionEntry RtlUnwindEx RtlVirtualUnwind SetLastError SetUnhandledExceptionFilter TlsAlloc "
         "TlsFree TlsGetValue TlsSetValue VirtualProtect VirtualQuery WaitForSingleObject __C_specific_handler",
     "msvcrt.dll": "___lc_codepage_func ___mb_cur_max_func __doserrno __getmainargs __initenv __iob_func "
-                  "__set_app_type __setusermatherr _acmdln _amsg_exit _cexit _close _commode _errno _fdopen _fmode "
-                  "_initterm _lock _onexit _open_osfhandle _read _setjmp _unlock abort calloc exit fclose ferror "
-                  "fflush fprintf fputc free fwrite getc getenv islower isspace isupper isxdigit "
+                  "__set_app_type __setusermatherr _acmdln _amsg_exit _cexit _close _commode _errno _fdopen _fileno "
+                  "_fmode _get_osfhandle _initterm _lock _onexit _open_osfhandle _read _setjmp _unlock abort calloc "
+                  "exit fclose ferror fflush fprintf fputc free fwrite getc getenv islower isspace isupper isxdigit "
                   "localeconv longjmp malloc memchr memcmp memcpy memmove memset realloc setvbuf signal strcmp "
                   "strerror strlen strncmp strncpy strtol strtoul tolower ungetc vfprintf wcslen",
     "ole32.dll": "CoTaskMemFree",

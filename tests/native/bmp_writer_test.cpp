@@ -86,6 +86,18 @@ TEST(BmpWriter, ReplacingALongerFileLeavesExactlyTheNewFile)
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"});
 }
 
+// The new file's name is no longer than the old one's: a name as long as
+// the file system takes is written.
+TEST(BmpWriter, ANameAsLongAsTheFileSystemTakesIsWritten)
+{
+    ScratchFolder folder;
+    const std::string name = std::string(255 - 4, 's') + ".BMP";
+    DibPtr dib = MakeDib(4, 4, 24);
+    CScreenShot shot;
+    EXPECT_TRUE(shot.SaveAsBMP(folder.Path(name).c_str(), dib.get()));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{name});
+}
+
 // Whatever stops the writer before it starts or at the end, the last
 // capture keeps every byte and nothing else is left in its folder.
 TEST(BmpWriter, RefusalsLeaveTheOldFileAndNothingElse)

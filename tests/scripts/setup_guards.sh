@@ -53,6 +53,21 @@ remove_root "$made" 2>"$scratch/remove.err" || fail "a root the set-up made was 
 findmnt "$beside/dev" >/dev/null && [ "$(cat "$beside/dev/file")" = keep ] ||
   fail "a mount that is not beneath the root was taken down"
 
+# A stamped old root reached through a symbolic link to its parent, with a
+# folder of the same file system bound beneath it: the mounts are listed
+# under the real path, so the bound folder is taken down, not emptied. And
+# a trailing / names the root, not a folder inside it.
+mkdir -p "$scratch/real/root/dev" "$scratch/bound"
+ln -s real "$scratch/link"
+echo "an older recipe" >"$scratch/real/root/$wine10_stamp_file"
+echo keep >"$scratch/bound/file"
+mount --bind "$scratch/bound" "$scratch/real/root/dev"
+VISTREL_WINE10_ROOT=$scratch/link/root/ source "$project/scripts/wine10/root.sh"
+[ "$wine10_root" = "$(realpath "$scratch/real/root")" ] || fail "the root resolves to $wine10_root"
+remove_root "$wine10_root" 2>"$scratch/remove.err" || fail "the old root was not removed: $(cat "$scratch/remove.err")"
+[ "$(cat "$scratch/bound/file" 2>/dev/null)" = keep ] || fail "a folder bound beneath the root was emptied"
+[ ! -e "$scratch/real/root" ] || fail "the old root reached through a link is still there"
+
 # A prefix whose Desktop leads to the host: the link becomes a folder of
 # the prefix's own and the host's folder is untouched; a link that cannot
 # be replaced (a read-only folder) stops the run.

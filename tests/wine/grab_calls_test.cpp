@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ImportPatch.h"
+#include "MessageBoxReader.h"
 #include "common/ScratchFolder.h"
 #include "framework/DC.h"
 #include "imaging/GrabCalls.h"
@@ -232,4 +234,101 @@ TEST(Replacing, AnOldFileThatCannotBeReplacedIsKeptAndNothingIsLeft)
             EXPECT_EQ(folder.Entries().size(), 1u) << o.name << (jpeg ? " (JPEG)" : " (BMP)");
         }
     }
+}
+
+namespace {
+// What the writer's new file looked like to the system while the writer
+// wrote it: the file system's entries in its folder, names and attributes.
+struct SeenWhileWriting {
+    std::vector<std::pair<std::wstring, DWORD>> entries;
+};
+SeenWhileWriting g_seen;
+std::wstring g_watched;  // the folder looked at, ending with a backslash
+ImportPatch* g_writePatch = nullptr;
+
+BOOL WINAPI LookingWriteFile(HANDLE file, LPCVOID data, DWORD count, LPDWORD written, LPOVERLAPPED overlapped)
+{
+    if (g_seen.entries.empty()) {
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW((g_watched + L"*").c_str(), &found);
+        for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(find, &found))
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                g_seen.entries.emplace_back(found.cFileName, found.dwFileAttributes);
+        if (find != INVALID_HANDLE_VALUE)
+            ::FindClose(find);
+    }
+    return g_writePatch->Original<decltype(&::WriteFile)>()(file, data, count, written, overlapped);
+}
+}  // namespace
+
+// A capture goes wherever its name fits: its new file's name is no longer
+// than the old one's, even where the path is as long as the system takes
+// (MAX_PATH less its end). The new file is hidden while it is written, and
+// an ordinary file once it has taken the old one's place.
+TEST(Replacing, TheNewFileFitsWhereverTheOldOneFitsAndIsHiddenUntilDone)
+{
+    ScratchFolder folder;
+    const std::wstring name = L"\\ScreenShot.BMP";
+    const size_t folderLength = MAX_PATH - 1 - name.size();
+    std::wstring path = folder.Root().wstring();
+    while (path.size() < folderLength) {
+        const size_t room = folderLength - path.size() - 1;  // beyond the backslash
+        size_t part = std::min<size_t>(room, 100);
+        if (room - part == 1)  // too little for one more folder
+            --part;
+        path += L"\\" + std::wstring(part, L'd');
+        ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
+    }
+    path += name;
+    ASSERT_EQ(path.size(), size_t{MAX_PATH - 1});
+    g_watched = path.substr(0, path.size() - name.size() + 1);
+    g_seen = {};
+    ImportPatch looking("kernel32.dll", "WriteFile", reinterpret_cast<const void*>(&LookingWriteFile));
+    g_writePatch = &looking;
+    ASSERT_TRUE(looking.Applied());
+    CScreenShot shot;
+    shot.m_rcCapture = {0, 0, 32, 24};
+    EXPECT_TRUE(shot.CaptureToFile(CString(path.c_str()), FALSE));
+    EXPECT_TRUE(shot.m_bFileWritten);
+
+    ASSERT_EQ(g_seen.entries.size(), 1u);
+    const auto& [newName, newAttributes] = g_seen.entries[0];
+    EXPECT_LE(newName.size(), name.size() - 1) << Utf8(newName.c_str());
+    EXPECT_TRUE(newAttributes & FILE_ATTRIBUTE_HIDDEN) << std::hex << newAttributes;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    EXPECT_FALSE(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY)) << std::hex << attributes;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((g_watched + L"*").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> left;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            left.emplace_back(found.cFileName);
+    while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    EXPECT_EQ(left, std::vector<std::wstring>{L"ScreenShot.BMP"});
+}
+
+// What a writer that ended part-way left under the new file's naming is
+// removed by the next capture; a new file that another program still
+// writes (open, shared with nobody) stays, and so do files of other names.
+TEST(Replacing, WhatAnEndedWriterLeftIsRemovedAndNothingElse)
+{
+    ScratchFolder folder;
+    const auto target = folder.Path("ScreenShot.BMP");
+    for (const char* name : {"ScreenShot.~00", "ScreenShot.~07", "ScreenShot.~bak", "ScreenShot.~123",
+                             "ScreenShot.~01", "Screen.~00"}) {
+        WriteText(folder.Path(name), "left");
+        ::SetFileAttributesW(folder.Path(name).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    }
+    HANDLE written = ::CreateFileW(folder.Path("ScreenShot.~01").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   0, nullptr);
+    ASSERT_NE(written, INVALID_HANDLE_VALUE);
+    CScreenShot shot;
+    shot.m_rcCapture = {0, 0, 32, 24};
+    EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE));
+    EXPECT_TRUE(shot.m_bFileWritten);
+    ::CloseHandle(written);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Screen.~00", "ScreenShot.BMP", "ScreenShot.~01",
+                                                          "ScreenShot.~123", "ScreenShot.~bak"}));
 }

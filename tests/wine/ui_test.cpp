@@ -39,6 +39,9 @@ const char kAboutCaption[] = "Vistrelのﾊﾞｰｼﾞｮﾝ情報";
 const char kNoLayeredText[] = "SetLayeredWindowAttributes関数は無効";
 const char kNotSavedText[] = "画像を保存できませんでした。";
 
+// The exit code of a copy that should have been told Windows 7 and was not.
+constexpr DWORD kNotAsWindows7 = 0xFFFF;
+
 // Wine's own worker threads and cached GDI objects come and go with the
 // machine's load, a few at a time. A leak of the program's shows as one per
 // repaint or per capture; so a count is taken once it has settled, and may
@@ -636,6 +639,74 @@ TEST(Capture, APictureThatIsNotSavedIsReportedAndNoEditorStarts)
     calls.GlobalAlloc = realAlloc;
 }
 
+// An exception anywhere in the capture, here out of memory as the Desktop
+// folder is looked up (while the windows are off the screen), leaves no
+// frame: the tool window is back in its corner, and the next press opens a
+// new frame in the middle.
+TEST(Capture, AnExceptionInTheCaptureLeavesNoFrame)
+{
+    QuickEditor editor;
+    ImportPatch outOfMemory("shell32.dll", "SHGetMalloc",
+                            reinterpret_cast<const void*>(+[](LPMALLOC*) -> HRESULT { throw CMemoryException(); }));
+    ASSERT_TRUE(outOfMemory.Applied());
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT corner = WindowRect(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        const RECT opened = WindowRect(frame);
+        ::SetWindowPos(frame, nullptr, 100, 80, 300, 200, SWP_NOZORDER);
+        PostPress(tool);
+        EXPECT_EQ(TakeMessageBox().text, "メモリが不足しています。");
+        ASSERT_FALSE(::IsWindow(frame)) << "the frame was left";
+        const RECT back = WindowRect(tool);
+        EXPECT_TRUE(::EqualRect(&corner, &back)) << "the tool window is not in its corner";
+        EXPECT_EQ(editor.Starts(), 0);
+        Press(tool);
+        frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        const RECT reopened = WindowRect(frame);
+        EXPECT_TRUE(::EqualRect(&opened, &reopened)) << "not a new frame in the middle";
+    });
+}
+
+// Touch and pen are input wherever the system has them, whatever version of
+// Windows it reports: a copy of this program run as in a compatibility mode
+// for Windows 7 (Wine's version for one program) waits for and discards the
+// same classes of input as this one. Where the system is Windows 11, they
+// are among them.
+TEST(ModalWait, InputClassesAreWhatTheSystemHasWhateverItsReportedVersion)
+{
+    wchar_t self[MAX_PATH], temp[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring copy = std::wstring(temp) + L"vistrel_as_windows7.exe";
+    ASSERT_TRUE(::CopyFileW(self, copy.c_str(), FALSE));
+    const wchar_t key[] = L"Software\\Wine\\AppDefaults\\vistrel_as_windows7.exe";
+    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Version", REG_SZ, L"win7", sizeof L"win7"), ERROR_SUCCESS);
+    std::wstring command = L"\"" + copy + L"\" --input-classes";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ::WaitForSingleObject(pi.hProcess, 30000);
+    DWORD classes = 0;
+    ::GetExitCodeProcess(pi.hProcess, &classes);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, key);
+    ::DeleteFileW(copy.c_str());
+
+    ASSERT_NE(classes, kNotAsWindows7) << "the copy was not told Windows 7";
+    EXPECT_EQ(classes, AfxInputQueueClasses());
+    if (AfxWindowsIsAtLeast(10, 0, 22000)) {
+        constexpr UINT kTouchAndPen = 0x0800 | 0x1000;  // QS_TOUCH, QS_POINTER
+        EXPECT_EQ(AfxInputQueueClasses() & kTouchAndPen, kTouchAndPen);
+    }
+}
+
 // A shell folder that names every item with the record it is given.
 class NamingFolder : public IShellFolder {
 public:
@@ -742,6 +813,11 @@ TEST(Dispatch, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn)
 
 int main(int argc, char** argv)
 {
+    // As a copy told to be Windows 7: the input classes it waits for, as its
+    // exit code.
+    if (argc == 2 && std::strcmp(argv[1], "--input-classes") == 0)
+        return AfxWindowsIsAtLeast(6, 2) ? static_cast<int>(kNotAsWindows7) : static_cast<int>(AfxInputQueueClasses());
+
     // A run for a given system code page must get it, or it proves nothing.
     if (const char* acp = std::getenv("VISTREL_EXPECT_ACP"))
         if (::GetACP() != std::strtoul(acp, nullptr, 10)) {

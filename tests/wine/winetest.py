@@ -4,6 +4,7 @@ ended by process id, and BMP files read back with PIL."""
 
 import contextlib
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -121,8 +122,12 @@ def start_xvfb(screen):
                             stderr=subprocess.DEVNULL, pass_fds=(write_end,))
     os.close(write_end)
     with os.fdopen(read_end) as told:
-        number = told.readline().strip()
-    check(number.isdigit(), "Xvfb of %s did not start" % screen)
+        # An Xvfb that tells nothing within 10 s is stopped, not waited on.
+        ready, _, _ = select.select([told], [], [], 10)
+        number = told.readline().strip() if ready else ""
+    if not number.isdigit():
+        stop(proc)
+        fail("Xvfb of %s did not start" % screen)
     return proc, ":" + number
 
 
