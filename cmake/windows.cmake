@@ -65,7 +65,7 @@ add_library(vistrel_ui STATIC
     src/frame/VistrelShotDlg.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
-target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32)
+target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32)
 
 add_executable(Vistrel WIN32 src/framework/AppMain.cpp ${VISTREL_RC})
 add_dependencies(Vistrel artwork)

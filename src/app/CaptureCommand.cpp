@@ -53,11 +53,16 @@ void CVistrelDlg::OpenFrame()
     MoveWindow(docked.left, docked.top, docked.right - docked.left, docked.bottom - docked.top, TRUE);
 }
 
-LRESULT CVistrelDlg::OnFramingCancelled(WPARAM, LPARAM)
+LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
 {
     // A press being handled owns the frame; the frame then stays as it is.
     if (m_state != CaptureState::Framing)
         return 0;
+    // OK in the frame takes the capture, as the second press does.
+    if (wParam == IDOK) {
+        OnBnClickedCapture();
+        return 0;
+    }
     DestroyFrame();
     m_state = CaptureState::Idle;
     PlaceBottomRight(this);

@@ -46,7 +46,7 @@ private:
     int m_nButtonDpi = 96;  // the scale the button is laid out for
     void OpenFrame();
     void CaptureFrame();
-    LRESULT OnFramingCancelled(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFramingEnded(WPARAM wParam, LPARAM lParam);
     // Destroys the frame's window and the frame.
     void DestroyFrame();
     // Puts the button's picture on it, drawn for the button's scale.

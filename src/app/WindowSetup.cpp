@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "frame/FrameGeometry.h"
 #include "framework/WinApp.h"
 #include "imaging/ScreenPart.h"
 #include "res/resource.h"
@@ -109,6 +110,63 @@ Fn DwmFunction(const char* pszName)
     return hDwm ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hDwm, pszName))) : nullptr;
 }
 }  // namespace
+
+namespace {
+using GetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+
+bool IsCloaked(HWND hWnd, GetAttributeFn pfn)
+{
+    constexpr DWORD kCloaked = 14;  // DWMWA_CLOAKED, Windows 8 and later
+    DWORD cloaked = 0;
+    return pfn && SUCCEEDED(pfn(hWnd, kCloaked, &cloaked, sizeof cloaked)) && cloaked != 0;
+}
+
+// A layered window that lets the mouse through is not what the user points
+// at: an overlay, a notification's shade.
+bool LetsTheMouseThrough(HWND hWnd)
+{
+    const LONG ex = ::GetWindowLongW(hWnd, GWL_EXSTYLE);
+    return (ex & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT);
+}
+
+RECT SeenBounds(HWND hWnd, GetAttributeFn pfn)
+{
+    constexpr DWORD kExtendedFrameBounds = 9;  // DWMWA_EXTENDED_FRAME_BOUNDS
+    RECT window{}, extended{};
+    ::GetWindowRect(hWnd, &window);
+    const bool haveExtended = pfn && SUCCEEDED(pfn(hWnd, kExtendedFrameBounds, &extended, sizeof extended));
+    return VisibleBounds(window, haveExtended ? &extended : nullptr);
+}
+}  // namespace
+
+bool WindowBeneath(POINT pt, RECT& bounds)
+{
+    struct Search {
+        POINT pt;
+        GetAttributeFn pfn;
+        RECT bounds;
+        bool found;
+    } search{pt, DwmFunction<GetAttributeFn>("DwmGetWindowAttribute"), {}, false};
+    // Top-level windows come in the z-order, the topmost first.
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(hWnd, &process);
+            if (process == ::GetCurrentProcessId() || !::IsWindowVisible(hWnd) || ::IsIconic(hWnd) ||
+                IsCloaked(hWnd, s.pfn) || LetsTheMouseThrough(hWnd))
+                return TRUE;
+            const RECT seen = SeenBounds(hWnd, s.pfn);
+            if (!::PtInRect(&seen, s.pt))
+                return TRUE;
+            s.bounds = seen;
+            s.found = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    bounds = search.bounds;
+    return search.found;
+}
 
 void DisableTransitions(CWnd* pWnd)
 {

@@ -55,6 +55,13 @@ void HandToScreen();
 // frame while the user places it.
 void SetExcludedFromCapture(CWnd* pWnd, bool excluded);
 
+// The top-level window that the user sees at pt beneath this program's own
+// windows: the first in the z-order that is shown, not minimised, not
+// cloaked by the compositor (on another virtual desktop, say) and not one
+// the mouse goes through; bounds gets its visible bounds (VisibleBounds).
+// False when there is none.
+bool WindowBeneath(POINT pt, RECT& bounds);
+
 // The performance counter now: when the program's windows left the screen.
 LONGLONG PerformanceNow();
 

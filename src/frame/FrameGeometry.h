@@ -1,8 +1,11 @@
 // The frame's geometry, free of any window system: where the tool window
-// docks, and what one paint of the frame draws.
+// docks, where keys and a window under it put the frame, and what one paint
+// of the frame draws.
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "framework/WinTypes.h"
 
@@ -50,3 +53,52 @@ struct ArtChoice {
     int cx, cy;
 };
 ArtChoice ArtworkFor(int cx, int cy, int dpi);
+
+// The smallest frame, in pixels at any scale.
+constexpr int kFrameMinimum = 150;
+
+// Where the frame may be, as the system lets the mouse put it: its size
+// between the minimum and the system's largest tracking size, and some of
+// its inside on the virtual screen, which the pointer that drags it by its
+// inside never leaves.
+struct FrameLimits {
+    RECT screen;  // the virtual screen
+    RECT border;  // the frame's border: the inside's distance from each edge
+    SIZE minimum;
+    SIZE maximum;
+};
+
+enum class ArrowKey { Left, Right, Up, Down };
+
+// The frame's rectangle after an arrow key: moved a pixel, or 10 with Ctrl;
+// with Shift, its right edge (Left, Right) or bottom edge (Up, Down) moved
+// instead. A move stops where the last of the inside would leave the
+// screen; a size step at the minimum, the maximum, or there.
+RECT FrameAfterKey(const RECT& frame, ArrowKey key, bool ctrl, bool shift, const FrameLimits& limits);
+
+// A window's bounds as the user sees them: its extended frame bounds, which
+// leave out the invisible resize borders and the shadow of Windows 10 and
+// later, where the system gives them (extended is not null), else its
+// window rectangle.
+RECT VisibleBounds(const RECT& window, const RECT* extended);
+
+// The frame fitted to a window's visible bounds: the same rectangle, no
+// smaller than the minimum from its top-left corner, within the limits.
+RECT FrameFittedTo(const RECT& bounds, const FrameLimits& limits);
+
+// The frame's size as it is shown: "640 × 480".
+std::wstring SizeReadout(const RECT& frame);
+
+// The readout's text height at 100 %, in pixels (9 points).
+constexpr int kReadoutPixels = 12;
+
+// How a paint of a w x h client area lays out the marks and the readout:
+// both at one scale, the display's (dpi) where the readout fits clear of
+// the marks there, else the largest in steps of 25 % down to 100 % at which
+// it does; and the readout's box, below the circle, at that scale. measure
+// gives the readout's size at a scale.
+struct FrameLayout {
+    int dpi;
+    RECT readout;
+};
+FrameLayout LayOutFrame(int w, int h, int dpi, const std::function<SIZE(int dpi)>& measure);

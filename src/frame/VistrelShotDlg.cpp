@@ -1,9 +1,13 @@
 #include "VistrelShotDlg.h"
 
-#include "FrameGeometry.h"
+#include <imm.h>
+
+#include <algorithm>
+
 #include "app/WindowSetup.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
+#include "imaging/ScreenPart.h"
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
@@ -12,6 +16,9 @@
 BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_GETDLGCODE()
+    ON_WM_KEYDOWN()
     ON_WM_GETMINMAXINFO()
     ON_WM_SIZE()
     ON_WM_MOVE()
@@ -24,14 +31,20 @@ BOOL CVistrelShotDlg::OnInitDialog()
     CDialog::OnInitDialog();
     MakeTopmostLayered(this, 120);
     DisableTransitions(this);
+    // The frame takes no text: with no input context of its own, its keys
+    // reach it as keys while the user's input method is on.
+    ::ImmAssociateContext(m_hWnd, nullptr);
     return TRUE;
 }
 
-void CVistrelShotDlg::OnOK() { OnCancel(); }
+void CVistrelShotDlg::OnOK()
+{
+    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
+}
 
 void CVistrelShotDlg::OnCancel()
 {
-    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_CANCELLED, 0, 0);
+    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDCANCEL, 0);
 }
 
 void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
@@ -42,10 +55,66 @@ void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
                    MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
 }
 
+// Fits the frame to the window under the pointer. The first click of the
+// double-click started a move that went nowhere; this one starts none.
+void CVistrelShotDlg::OnLButtonDblClk(UINT, CPoint point)
+{
+    POINT at = point;
+    ::ClientToScreen(m_hWnd, &at);
+    RECT bounds;
+    if (WindowBeneath(at, bounds))
+        MoveTo(FrameFittedTo(bounds, Limits()));
+}
+
+// The arrows are the frame's own, not the dialog manager's to move a focus
+// between controls (it has none).
+UINT CVistrelShotDlg::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
+{
+    ArrowKey key;
+    switch (nChar) {
+    case VK_LEFT: key = ArrowKey::Left; break;
+    case VK_RIGHT: key = ArrowKey::Right; break;
+    case VK_UP: key = ArrowKey::Up; break;
+    case VK_DOWN: key = ArrowKey::Down; break;
+    default: Default(); return;
+    }
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
+    const FrameLimits limits = Limits();
+    RECT r;
+    GetWindowRect(&r);
+    // Repeats that came faster than they were handled, all at once.
+    for (UINT i = 0; i < std::max(nRepCnt, 1u); ++i)
+        r = FrameAfterKey(r, key, ctrl, shift, limits);
+    MoveTo(r);
+}
+
+void CVistrelShotDlg::MoveTo(const RECT& r)
+{
+    SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+FrameLimits CVistrelShotDlg::Limits() const
+{
+    RECT window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    POINT inside{0, 0};
+    ::ClientToScreen(m_hWnd, &inside);
+    return FrameLimits{
+        VirtualScreenRect(),
+        RECT{inside.x - window.left, inside.y - window.top, window.right - (inside.x + client.right),
+             window.bottom - (inside.y + client.bottom)},
+        SIZE{kFrameMinimum, kFrameMinimum},
+        SIZE{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)},
+    };
+}
+
 void CVistrelShotDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
-    lpMMI->ptMinTrackSize.x = 150;
-    lpMMI->ptMinTrackSize.y = 150;
+    lpMMI->ptMinTrackSize.x = kFrameMinimum;
+    lpMMI->ptMinTrackSize.y = kFrameMinimum;
     Default();
 }
 
@@ -56,6 +125,13 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
     GetWindowRect(&frame);
     // Settled, as the tool window may arrive on a monitor of another scale.
     MoveSettled(AfxGetApp()->m_pMainWnd, [&frame](const RECT& tool) { return DockToolWindow(tool, frame); });
+    // The window's text is the readout too, for a screen reader and the
+    // taskbar button.
+    const std::wstring readout = SizeReadout(frame);
+    if (readout != m_strReadout) {
+        m_strReadout = readout;
+        SetWindowText(m_strReadout.c_str());
+    }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
 }
@@ -85,6 +161,17 @@ void CVistrelShotDlg::OnMove(int, int)
     OnSize(0, 0, 0);
 }
 
+bool CVistrelShotDlg::CreateReadoutFont(CFont& font, int dpi) const
+{
+    LOGFONTW face{};
+    if (HGDIOBJ dialogFont = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
+        ::GetObjectW(dialogFont, sizeof face, &face);
+    face.lfHeight = -ScaledForDpi(kReadoutPixels, dpi);
+    face.lfWidth = 0;
+    face.lfWeight = FW_BOLD;
+    return font.CreateFontIndirect(&face) != FALSE;
+}
+
 void CVistrelShotDlg::OnPaint()
 {
     CPaintDC dc(this);
@@ -97,7 +184,21 @@ void CVistrelShotDlg::OnPaint()
         if (background.CreateSolidBrush(RGB(0, 0, 0)))
             dc.FillRect(&rc, &background);
     }
-    const FrameDrawing d = FrameDrawingFor(rc.right, rc.bottom, WindowDpi(m_hWnd));
+    RECT frame;
+    GetWindowRect(&frame);
+    const std::wstring readout = SizeReadout(frame);
+    // The marks and the readout at the display's scale where the readout
+    // fits clear of the marks, else as large as it fits.
+    FrameLayout layout = LayOutFrame(rc.right, rc.bottom, WindowDpi(m_hWnd), [&](int dpi) {
+        CFont font;
+        if (!CreateReadoutFont(font, dpi))
+            return SIZE{};
+        const HGDIOBJ old = dc.SelectObject(&font);
+        const SIZE size = dc.GetTextExtent(readout);
+        dc.SelectObject(old);
+        return size;
+    });
+    const FrameDrawing d = FrameDrawingFor(rc.right, rc.bottom, layout.dpi);
     CPen pen(PS_SOLID, d.penWidth, RGB(255, 255, 255));
     CBrush fill;
     fill.CreateSolidBrush(RGB(5, 0, 0));  // near-black, not the background's black
@@ -114,4 +215,13 @@ void CVistrelShotDlg::OnPaint()
 
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
+
+    // White on the frame's black: the same contrast over any background.
+    CFont font;
+    if (CreateReadoutFont(font, layout.dpi)) {
+        const HGDIOBJ oldFont = dc.SelectObject(&font);
+        dc.SetTextColor(RGB(255, 255, 255));
+        dc.DrawText(readout, &layout.readout, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_CENTER);
+        dc.SelectObject(oldFont);
+    }
 }

@@ -1,14 +1,20 @@
-// The translucent frame the user places over the area to capture. It keeps
-// the tool window docked to it and draws its marks; it never deletes itself.
+// The translucent frame the user places over the area to capture, by mouse
+// or by keys. It keeps the tool window docked to it, draws its marks and
+// shows its size; it never deletes itself.
 #pragma once
 
+#include <string>
+
+#include "FrameGeometry.h"
 #include "framework/Dialog.h"
+#include "framework/Gdi.h"
 #include "res/resource.h"
 
 // Posted to the main window when the user ends the framing from the frame
-// itself (Escape, Enter or Alt+F4), which the frame cannot do on its own: it
-// never deletes itself.
-constexpr UINT WM_FRAMING_CANCELLED = WM_APP + 1;
+// itself, which the frame cannot do on its own, as it never deletes itself:
+// wParam IDOK to take the capture (Enter), IDCANCEL to put the frame away
+// (Escape, Alt+F4).
+constexpr UINT WM_FRAMING_ENDED = WM_APP + 1;
 
 class CVistrelShotDlg : public CDialog {
 public:
@@ -24,6 +30,9 @@ protected:
 
     void OnPaint();
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    UINT OnGetDlgCode();
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnSize(UINT nType, int cx, int cy);
     void OnMove(int x, int y);
@@ -31,4 +40,15 @@ protected:
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Where the frame may go, as the system lets the mouse put it.
+    FrameLimits Limits() const;
+    // Puts the frame at r (screen coordinates), docking the tool window.
+    void MoveTo(const RECT& r);
+    // The readout's font at a scale, from the dialog's face; false when it
+    // cannot be made.
+    bool CreateReadoutFont(CFont& font, int dpi) const;
+
+    std::wstring m_strReadout;  // the size the window's text shows
 };

@@ -46,6 +46,20 @@ int CDC::FillRect(const RECT* lpRect, CBrush* pBrush) { return ::FillRect(m_hDC,
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
 BOOL CDC::MoveTo(int x, int y) { return ::MoveToEx(m_hDC, x, y, nullptr); }
 BOOL CDC::LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
+COLORREF CDC::SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
+
+SIZE CDC::GetTextExtent(const std::wstring& text) const
+{
+    SIZE size{};
+    if (!::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size))
+        return SIZE{};
+    return size;
+}
+
+int CDC::DrawText(const std::wstring& text, RECT* lpRect, UINT nFormat)
+{
+    return ::DrawTextW(m_hDC, text.c_str(), static_cast<int>(text.size()), lpRect, nFormat);
+}
 
 CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
 {

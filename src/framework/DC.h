@@ -3,6 +3,8 @@
 // none can be had.
 #pragma once
 
+#include <string>
+
 #include "Gdi.h"
 
 class CWnd;
@@ -33,6 +35,11 @@ public:
     BOOL Ellipse(int x1, int y1, int x2, int y2);
     BOOL MoveTo(int x, int y);
     BOOL LineTo(int x, int y);
+    COLORREF SetTextColor(COLORREF crColor);
+    // The size of a line of text in the selected font; 0 x 0 when it
+    // cannot be had.
+    SIZE GetTextExtent(const std::wstring& text) const;
+    int DrawText(const std::wstring& text, RECT* lpRect, UINT nFormat);
 
     HDC m_hDC = nullptr;
 };

@@ -46,6 +46,11 @@ CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor)
         throw CResourceException();
 }
 
+BOOL CFont::CreateFontIndirect(const LOGFONTW* lpLogFont)
+{
+    return Attach(::CreateFontIndirectW(lpLogFont));
+}
+
 BOOL CBrush::CreateSolidBrush(COLORREF crColor)
 {
     return Attach(::CreateSolidBrush(crColor));

@@ -40,6 +40,12 @@ public:
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 
+class CFont : public CGdiObject {
+public:
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+    BOOL CreateFontIndirect(const LOGFONTW* lpLogFont);
+};
+
 class CBrush : public CGdiObject {
 public:
     CBrush() = default;

@@ -71,6 +71,16 @@ protected:                                                      \
               AFX_SELF->OnLButtonDown(static_cast<UINT>(wParam),                               \
                                       CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));     \
               return 0;)
+#define ON_WM_LBUTTONDBLCLK()                                                                 \
+    AFX_ENTRY(WM_LBUTTONDBLCLK, 0, 0, 0,                                                       \
+              AFX_SELF->OnLButtonDblClk(static_cast<UINT>(wParam),                             \
+                                        CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));   \
+              return 0;)
+#define ON_WM_KEYDOWN()                                                                        \
+    AFX_ENTRY(WM_KEYDOWN, 0, 0, 0,                                                             \
+              AFX_SELF->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));  \
+              return 0;)
+#define ON_WM_GETDLGCODE() AFX_ENTRY(WM_GETDLGCODE, 0, 0, 0, return AFX_SELF->OnGetDlgCode();)
 #define ON_WM_GETMINMAXINFO() \
     AFX_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, AFX_SELF->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;)
 #define ON_WM_SIZE()                                                                           \

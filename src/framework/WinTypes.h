@@ -47,6 +47,10 @@ struct RECT {
     LONG left, top, right, bottom;
 };
 
+struct SIZE {
+    LONG cx, cy;
+};
+
 struct RGBQUAD {
     BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
 };

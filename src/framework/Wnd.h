@@ -44,6 +44,7 @@ public:
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     BOOL ShowWindow(int nCmdShow);
+    void SetWindowText(LPCTSTR lpszString);
     virtual BOOL DestroyWindow();
     CMenu* GetSystemMenu(BOOL bRevert) const;
     void GetWindowRect(LPRECT lpRect) const;

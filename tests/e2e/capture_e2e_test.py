@@ -825,11 +825,11 @@ def scenario_paint_places():
 
 
 def scenario_escape_frame():
-    """Escape, and Enter, in the frame end the framing: the frame goes, the
+    """Escape, and Alt+F4, in the frame end the framing: the frame goes, the
     tool window returns to its corner, and the next press opens a new
     centred frame."""
     with vistrel() as (app, tool):
-        for key in ("Escape", "Return"):
+        for key in ("Escape", "alt+F4"):
             press(tool)
             frame = wait_for("the frame", lambda: frame_window(tool))
             fx, fy, fw, fh = geometry(frame)
@@ -845,6 +845,124 @@ def scenario_escape_frame():
 
 def visible_id(wid):
     return wid in xdo("search", "--onlyvisible", "--maxdepth", "1", "--name", "")
+
+
+def window_name(wid):
+    return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
+
+
+def docked_to(tool, frame):
+    """The tool window against the frame's left or right edge, tops equal,
+    once it has followed the frame."""
+    fx, fy, fw, fh = frame
+    return wait_for("docking to %s" % (frame,), lambda: (lambda x, y, w, h: y == fy and (x + w == fx or x == fx + fw))(
+        *geometry(tool)), timeout=3)
+
+
+def key_step(tool, frame, keys, expected):
+    """keys given to the frame, which is active: it is at expected (x, y,
+    width, height) after them, and the tool window docked to it."""
+    xdo("key", keys)
+    wait_for("%s to put the frame at %s (it is at %s)" % (keys, expected, geometry(frame)),
+             lambda: geometry(frame) == expected, timeout=3)
+    docked_to(tool, expected)
+
+
+def readout_band(frame):
+    """The screen where the frame's readout is: a band below its circle."""
+    fx, fy, fw, fh = geometry(frame)
+    cx, cy = fx + fw // 2, fy + fh // 2
+    return t.screenshot().crop((cx - 60, cy + 27, cx + 60, cy + 45))
+
+
+def scenario_keys():
+    """Keys on the frame, which is active as it opens: arrows move it a
+    pixel, with Ctrl ten; with Shift they move its right or bottom edge;
+    the tool window docks after each. Its window's text, and its readout on
+    the screen, show its size. Held keys stop at the 150 x 150 minimum.
+    Enter captures exactly the frame's rectangle."""
+    with vistrel() as (app, tool):
+        press(tool)
+        frame = wait_for("the frame", lambda: frame_window(tool))
+        x, y, w, h = geometry(frame)
+        t.check(window_name(frame) == "%d × %d" % (w, h), "the frame's text reads %r" % window_name(frame))
+        band = readout_band(frame)
+        t.check(sum(1 for p in band.getdata() if min(p) >= 200) >= 40, "no readout below the circle")
+        steps = [("Right", (1, 0, 0, 0)), ("ctrl+Right", (10, 0, 0, 0)), ("Up", (0, -1, 0, 0)),
+                 ("ctrl+Down", (0, 10, 0, 0)), ("Left", (-1, 0, 0, 0)), ("shift+Right", (0, 0, 1, 0)),
+                 ("shift+Down", (0, 0, 0, 1)), ("ctrl+shift+Left", (0, 0, -10, 0)), ("ctrl+shift+Up", (0, 0, 0, -10))]
+        for keys, (dx, dy, dw, dh) in steps:
+            x, y, w, h = x + dx, y + dy, w + dw, h + dh
+            key_step(tool, frame, keys, (x, y, w, h))
+        t.check(window_name(frame) == "%d × %d" % (w, h), "the frame's text reads %r" % window_name(frame))
+        t.check(readout_band(frame) != band, "the readout did not change with the frame's size")
+
+        # Held, the keys repeat at the keyboard's rate, down to the minimum.
+        for arrow in ("Left", "Up"):
+            xdo("keydown", "ctrl+shift+" + arrow)
+            time.sleep(2)
+            xdo("keyup", arrow)  # first, so that no repeat comes without the modifiers
+            xdo("keyup", "ctrl+shift")
+        wait_for("the frame at the minimum (it is %s)" % (geometry(frame),),
+                 lambda: geometry(frame)[2:] == (150, 150), timeout=3)
+        docked_to(tool, geometry(frame))
+        t.check(window_name(frame) == "150 × 150", "the frame's text reads %r" % window_name(frame))
+
+        key_step(tool, frame, "ctrl+Right", (x + 10, y, 150, 150))
+        xdo("key", "Return")
+        check_editor_given_the_file()
+        check_capture(x + 10, y, 150, 150)
+        t.check(in_corner(tool), "tool window not in its corner")
+        close_editor()
+
+
+@contextlib.contextmanager
+def probe_window(rect, *options):
+    """A window of another program at rect (x, y, w, h), painted in bands,
+    until the block ends."""
+    proc = subprocess.Popen([t.WINE64, win_probe, "window"] + [str(v) for v in rect] + list(options),
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        t.check(proc.stdout.readline().strip() in (b"shown", b"made"), "the probe's window was not made")
+        yield
+    finally:
+        proc.stdin.close()
+        proc.wait(timeout=20)
+
+
+def scenario_fit():
+    """A double-click in the frame fits it to the window beneath it (past a
+    hidden window above that one), neither dragging nor maximising anything;
+    the tool window docks, and the capture is that window's pixels exactly."""
+    target = (400, 240, 400, 300)  # under the frame as it opens
+    # Above it, a hidden window under the double-click's point.
+    with probe_window(target), probe_window((560, 300, 200, 150), "hidden"):
+        x, y, w, h = target
+        wait_for("the probe's window drawn", lambda: visible("^Probe window$"))
+        time.sleep(0.5)
+        seen = t.screenshot().crop((x, y, x + w, y + h))
+        with vistrel() as (app, tool):
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            t.check(fx > x and fy > y and fx + fw < x + w and fy + fh < y + h, "the frame opened beyond the window")
+            xdo("mousemove", str(fx + fw // 2), str(fy + 20), "click", "--repeat", "2", "--delay", "80", "1")
+            wait_for("the frame fitted to the window (it is at %s)" % (geometry(frame),),
+                     lambda: geometry(frame) == target, timeout=5)
+            docked_to(tool, target)
+            time.sleep(0.5)
+            t.check(geometry(frame) == target, "the frame moved on after the fit: %s" % (geometry(frame),))
+            probe = visible("^Probe window$")[0]
+            t.check(geometry(probe) == target, "the window beneath changed: %s" % (geometry(probe),))
+            press(tool)
+            wait_for("the editor", lambda: visible("^Editor"))
+            img = t.read_bmp(shot_path)
+            worst, first = t.compare(img, seen)
+            if first is not None:
+                kept = os.path.join(work, "fitted-capture.png")
+                img.save(kept)
+                t.fail("the capture differs from the window at %s (by %d); kept as %s" % (first, worst, kept))
+            close_editor()
 
 
 def centred(fw, fh):

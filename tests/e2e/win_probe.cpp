@@ -16,17 +16,83 @@
 //               window to close
 //   hold PATH   opens the file sharing nothing, prints "held" and keeps it
 //               open until its standard input ends
+//   window X Y W H [hidden]
+//               shows a window of that rectangle, painted in coloured
+//               bands, prints "shown" once it is painted and keeps it until
+//               its standard input ends; hidden: a topmost window that is
+//               never shown, prints "made"
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "MessageBoxReader.h"
 
 namespace {
+// A window of coloured bands, each 7 pixels wide, with a white stripe every
+// 11 rows: no two places of it look alike for long.
+LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    for (int x = 0; x < client.right; x += 7) {
+        HBRUSH brush = ::CreateSolidBrush(RGB((x * 37) & 255, (x * 91) & 255, 200 - (x & 127)));
+        const RECT band{x, 0, x + 7, client.bottom};
+        ::FillRect(dc, &band, brush);
+        ::DeleteObject(brush);
+    }
+    for (int y = 5; y < client.bottom; y += 11) {
+        const RECT stripe{0, y, client.right, y + 2};
+        ::FillRect(dc, &stripe, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    }
+    ::EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// Shows the bands at the rectangle (or makes a hidden topmost window there)
+// until standard input ends.
+int ShowWindowUntilInputEnds(int x, int y, int w, int h, bool hidden)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BandsProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VistrelProbeWindow";
+    ::RegisterClassW(&wc);
+    HWND hwnd = ::CreateWindowExW(hidden ? WS_EX_TOPMOST : 0, wc.lpszClassName, L"Probe window",
+                                  WS_POPUP | (hidden ? 0 : WS_VISIBLE), x, y, w, h, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    if (!hwnd)
+        return 1;
+    ::UpdateWindow(hwnd);
+    std::puts(hidden ? "made" : "shown");
+    std::fflush(stdout);
+    const DWORD thread = ::GetCurrentThreadId();
+    HANDLE reader = ::CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+            while (std::getchar() != EOF) {
+            }
+            ::PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p)), WM_QUIT, 0, 0);
+            return 0;
+        },
+        reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(thread)), 0, nullptr);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&msg);
+    ::WaitForSingleObject(reader, INFINITE);
+    ::CloseHandle(reader);
+    ::DestroyWindow(hwnd);
+    return 0;
+}
+
 // Argument i as the system was given it, in UTF-16 (argv has it in the
 // code page, which may not hold it).
 std::wstring WideArgument(int i)
@@ -117,6 +183,10 @@ int main(int argc, char** argv)
         ::CloseHandle(file);
         return 0;
     }
-    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH\n");
+    if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "window") == 0)
+        return ShowWindowUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                        argc == 7 && std::strcmp(argv[6], "hidden") == 0);
+    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH"
+                         " | window X Y W H [hidden]\n");
     return 2;
 }

@@ -15,7 +15,7 @@ import xml.etree.ElementTree as ET
 import pefile
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "msvcrt.dll",
-               "advapi32.dll", "comdlg32.dll", "shlwapi.dll"}
+               "advapi32.dll", "comdlg32.dll", "shlwapi.dll", "imm32.dll"}
 failures = []
 
 
@@ -47,13 +47,15 @@ check(imports <= SYSTEM_DLLS, "needs libraries beside the system's: %s" % sorted
 # is added here, with the change that needs it.
 ALLOWED_IMPORTS = {
     "advapi32.dll": "RegGetValueW",
-    "gdi32.dll": "BitBlt CreateCompatibleBitmap CreateCompatibleDC CreatePalette CreatePen CreateSolidBrush DeleteDC "
-                 "DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject GetSystemPaletteEntries "
-                 "LineTo MoveToEx PatBlt RealizePalette SelectObject SelectPalette SetBkMode",
+    "gdi32.dll": "BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateFontIndirectW CreatePalette CreatePen "
+                 "CreateSolidBrush DeleteDC DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject "
+                 "GetSystemPaletteEntries GetTextExtentPoint32W LineTo MoveToEx PatBlt RealizePalette SelectObject "
+                 "SelectPalette SetBkMode SetTextColor",
+    "imm32.dll": "ImmAssociateContext",
     "kernel32.dll":
         # The program's.
         "CloseHandle CreateFileW CreateProcessW DeleteFileW FindClose FindFirstFileExW FindNextFileW "
-        "FlushFileBuffers FreeLibrary GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
+        "FlushFileBuffers FreeLibrary GetCurrentProcessId GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
         "GetSystemDirectoryW GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalReAlloc GlobalSize LoadLibraryExW "
         "MoveFileExW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
         "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
@@ -70,14 +72,15 @@ ALLOWED_IMPORTS = {
                   "strerror strlen strncmp strncpy strtol strtoul tolower ungetc vfprintf wcslen",
     "ole32.dll": "CoTaskMemFree",
     "shell32.dll": "SHGetDesktopFolder SHGetFolderPathW SHGetMalloc SHGetSpecialFolderLocation",
-    "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW CreateDialogParamW DefWindowProcW DestroyIcon "
-                  "DestroyWindow DispatchMessageW DrawIcon EnableWindow EndPaint FillRect GetActiveWindow "
-                  "GetAncestor GetClientRect GetDC GetDesktopWindow GetDlgItem GetMessageW GetSystemMenu "
-                  "GetSystemMetrics GetWindow GetWindowDC GetWindowLongW GetWindowRect InvalidateRect "
-                  "IsDialogMessageW IsIconic IsWindowEnabled LoadIconW LoadImageW LoadStringW MessageBoxW "
-                  "MoveWindow MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PostQuitMessage ReleaseDC "
+    "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW ClientToScreen CreateDialogParamW "
+                  "DefWindowProcW DestroyIcon DestroyWindow DispatchMessageW DrawIcon DrawTextW EnableWindow "
+                  "EndPaint EnumWindows FillRect GetActiveWindow GetAncestor GetClientRect GetDC GetDesktopWindow "
+                  "GetDlgItem GetKeyState GetMessageW GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "
+                  "GetWindowLongW GetWindowRect GetWindowThreadProcessId InvalidateRect IsDialogMessageW IsIconic "
+                  "IsWindowEnabled IsWindowVisible LoadIconW LoadImageW LoadStringW MessageBoxW MoveWindow "
+                  "MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PostQuitMessage PtInRect ReleaseDC "
                   "SendMessageW SetWindowDisplayAffinity SetWindowLongPtrW SetWindowLongW SetWindowPos "
-                  "SetWindowsHookExW ShowWindow TranslateMessage UnhookWindowsHookEx UpdateWindow",
+                  "SetWindowsHookExW SetWindowTextW ShowWindow TranslateMessage UnhookWindowsHookEx UpdateWindow",
 }
 imported = {(e.dll.decode().lower(), i.name.decode() if i.name else "#%d" % i.ordinal)
             for e in pe.DIRECTORY_ENTRY_IMPORT for i in e.imports}

@@ -1,7 +1,9 @@
 // Docking rule and the frame's drawing list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "frame/FrameGeometry.h"
@@ -93,6 +95,135 @@ TEST(Drawing, MarksAndArtworkGrowWithTheScale)
         EXPECT_EQ(art.drawing, c.art) << c.dpi;
         EXPECT_EQ(art.cx, c.artW) << c.dpi;
         EXPECT_EQ(art.cy, c.artH) << c.dpi;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A 1280 x 800 screen, a frame with a 4-pixel border, the system's largest
+// tracking size a little beyond the screen.
+const FrameLimits kLimits{{0, 0, 1280, 800}, {4, 4, 4, 4}, {150, 150}, {1292, 812}};
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Show(const RECT& r)
+{
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "}";
+}
+
+// Each key and modifier's step; the minimum and the maximum; a frame kept
+// partly on the screen as the mouse keeps it (some of its inside there).
+TEST(Keys, StepsWithinTheLimits)
+{
+    using K = ArrowKey;
+    const struct { RECT frame; K key; bool ctrl, shift; RECT after; const char* what; } cases[] = {
+        {{500, 300, 700, 500}, K::Right, false, false, {501, 300, 701, 500}, "move right"},
+        {{500, 300, 700, 500}, K::Left, true, false, {490, 300, 690, 500}, "move left by 10"},
+        {{500, 300, 700, 500}, K::Up, false, false, {500, 299, 700, 499}, "move up"},
+        {{500, 300, 700, 500}, K::Down, true, false, {500, 310, 700, 510}, "move down by 10"},
+        {{500, 300, 700, 500}, K::Right, false, true, {500, 300, 701, 500}, "right edge out"},
+        {{500, 300, 700, 500}, K::Left, false, true, {500, 300, 699, 500}, "right edge in"},
+        {{500, 300, 700, 500}, K::Down, true, true, {500, 300, 700, 510}, "bottom edge out by 10"},
+        {{500, 300, 700, 500}, K::Up, true, true, {500, 300, 700, 490}, "bottom edge in by 10"},
+        {{500, 300, 655, 500}, K::Left, true, true, {500, 300, 650, 500}, "a 10 step stops at the minimum"},
+        {{500, 300, 650, 450}, K::Left, false, true, {500, 300, 650, 450}, "no narrower than the minimum"},
+        {{500, 300, 650, 450}, K::Up, true, true, {500, 300, 650, 450}, "no shorter than the minimum"},
+        {{0, 0, 1290, 500}, K::Right, true, true, {0, 0, 1292, 500}, "no wider than the maximum"},
+        {{-195, 300, 5, 500}, K::Left, false, false, {-195, 300, 5, 500}, "its inside's last column stays on"},
+        {{-190, 300, 10, 500}, K::Left, true, false, {-195, 300, 5, 500}, "a 10 step stops there"},
+        {{1275, 300, 1475, 500}, K::Right, false, false, {1275, 300, 1475, 500}, "its inside's first column"},
+        {{500, -195, 700, 5}, K::Up, false, false, {500, -195, 700, 5}, "its inside's last row"},
+        {{500, 795, 700, 995}, K::Down, false, false, {500, 795, 700, 995}, "its inside's first row"},
+        {{-195, 300, 5, 500}, K::Left, false, true, {-195, 300, 5, 500}, "its right edge stays on too"},
+        {{-100, 300, 100, 500}, K::Left, false, false, {-101, 300, 99, 500}, "partly off, it goes on"},
+        {{700, 500, 500, 300}, K::Right, false, false, {701, 500, 851, 650}, "an inverted rectangle"},
+    };
+    for (const auto& c : cases) {
+        const RECT r = FrameAfterKey(c.frame, c.key, c.ctrl, c.shift, kLimits);
+        EXPECT_TRUE(SameRect(r, c.after)) << c.what << ": " << Show(r);
+    }
+}
+
+// A window's visible bounds, its extended frame bounds where the system
+// gives them; the frame takes them, no smaller than the minimum from their
+// top-left corner and no larger than the maximum.
+TEST(Fit, TakesTheVisibleBoundsWithinTheLimits)
+{
+    const RECT window{288, 192, 712, 508};
+    const RECT extended{295, 200, 705, 500};  // without resize borders and shadow
+    const RECT empty{300, 200, 300, 200}, inverted{705, 500, 295, 200};
+    EXPECT_TRUE(SameRect(VisibleBounds(window, &extended), extended));
+    EXPECT_TRUE(SameRect(VisibleBounds(window, nullptr), window));
+    EXPECT_TRUE(SameRect(VisibleBounds(window, &empty), window));
+    EXPECT_TRUE(SameRect(VisibleBounds(window, &inverted), window));
+
+    const struct { RECT bounds, frame; const char* what; } cases[] = {
+        {extended, extended, "as it is"},
+        {{300, 200, 400, 280}, {300, 200, 450, 350}, "smaller: the minimum from its top-left corner"},
+        {{300, 200, 400, 700}, {300, 200, 450, 700}, "narrower only"},
+        {{-10, -10, 5000, 5000}, {-10, -10, 1282, 802}, "larger: the maximum"},
+        {{-300, -300, -200, -200}, {-145, -145, 5, 5}, "off the screen: its inside's corner on it"},
+    };
+    for (const auto& c : cases) {
+        const RECT r = FrameFittedTo(c.bounds, kLimits);
+        EXPECT_TRUE(SameRect(r, c.frame)) << c.what << ": " << Show(r);
+    }
+}
+
+TEST(Readout, ShowsTheWindowsSize)
+{
+    EXPECT_EQ(SizeReadout(RECT{0, 0, 640, 480}), L"640 \u00D7 480");
+    EXPECT_EQ(SizeReadout(RECT{-20, 30, 130, 180}), L"150 \u00D7 150");
+}
+
+// Whether r overlaps a mark drawn with pen p.
+bool TouchesAMark(const RECT& r, const FrameDrawing& d)
+{
+    auto overlaps = [&r](LONG l, LONG t, LONG rt, LONG b) {
+        return r.left < rt && l < r.right && r.top < b && t < r.bottom;
+    };
+    const int half = d.penWidth / 2 + 1;
+    if (overlaps(d.circle.left - half, d.circle.top - half, d.circle.right + half, d.circle.bottom + half))
+        return true;
+    for (const Stroke& s : d.corners)
+        if (overlaps(std::min(s.x0, s.x1) - half, std::min(s.y0, s.y1) - half, std::max(s.x0, s.x1) + half,
+                     std::max(s.y0, s.y1) + half))
+            return true;
+    return false;
+}
+
+// The readout, as wide as "9999 × 9999" in the dialog's face, below the
+// circle and clear of the marks: at the display's scale where there is room,
+// else marks and readout together at a smaller scale, down to 100 %. Frames
+// of 150 x 150 with a border of 8 pixels at 100 % (Windows 10's) or 4
+// (Wine's), and a roomy one.
+TEST(Readout, SitsBelowTheCircleClearOfTheMarksAtEveryScale)
+{
+    const auto measure = [](int dpi) { return SIZE{ScaledForDpi(91, dpi), ScaledForDpi(13, dpi)}; };
+    const struct { int w, h, dpi, drawnAt; } cases[] = {
+        {400, 300, 96, 96},   {400, 300, 144, 144}, {400, 300, 192, 192},
+        {142, 142, 96, 96},   {134, 134, 96, 96},   {130, 130, 144, 96},
+        {126, 126, 144, 96},  {140, 140, 192, 96},  {118, 118, 192, 96},
+        {300, 142, 192, 120}, {1000, 1000, 192, 192},
+    };
+    for (const auto& c : cases) {
+        const FrameLayout layout = LayOutFrame(c.w, c.h, c.dpi, measure);
+        const FrameDrawing d = FrameDrawingFor(c.w, c.h, layout.dpi);
+        const RECT& r = layout.readout;
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.dpi);
+        EXPECT_EQ(layout.dpi, c.drawnAt) << what;
+        EXPECT_EQ(r.right - r.left, measure(layout.dpi).cx) << what;
+        EXPECT_EQ(r.bottom - r.top, measure(layout.dpi).cy) << what;
+        EXPECT_LE(std::abs((r.left + r.right) - c.w), 1) << what << ": not centred";
+        EXPECT_GT(r.top, d.circle.bottom) << what;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.w && r.bottom <= c.h) << what << ": " << Show(r);
+        EXPECT_FALSE(TouchesAMark(r, d)) << what << ": " << Show(r);
     }
 }
 

@@ -59,11 +59,14 @@ auto WaitFor(F f, DWORD ms = 15000) -> decltype(f())
 
 inline HWND ToolWindow() { return WaitFor([] { return FindUiWindow("Capture"); }); }
 
-// The frame: the UI thread's visible window without a caption.
-inline HWND FrameWindow()
+// Whether a window is a frame: a sizing border and no caption.
+inline bool IsFrame(HWND hwnd)
 {
-    return WaitFor([] { return FindUiWindow([](HWND h) { return WindowText(h).empty(); }); });
+    return (::GetWindowLongW(hwnd, GWL_STYLE) & (WS_THICKFRAME | WS_CAPTION)) == WS_THICKFRAME;
 }
+
+// The frame: the UI thread's visible frame window.
+inline HWND FrameWindow() { return WaitFor([] { return FindUiWindow(IsFrame); }); }
 
 inline RECT WindowRect(HWND hwnd)
 {

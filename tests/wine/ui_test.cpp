@@ -2,6 +2,7 @@
 // loop on the main thread as in the program, while each test's script drives
 // it from a second thread and reads the windows back.
 #include <gtest/gtest.h>
+#include <imm.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -521,7 +522,7 @@ TEST(Capture, FiftyCyclesLeaveGdiObjectsAndHandlesUnchanged)
         EXPECT_NEAR(gdiAfter, gdi, kSystemNoise);
         EXPECT_NEAR(handlesAfter, handles, kSystemNoise);
         EXPECT_EQ(editor.Starts(), 55);
-        EXPECT_FALSE(FindUiWindow([](HWND h) { return WindowText(h).empty(); })) << "a frame was left";
+        EXPECT_FALSE(FindUiWindow(IsFrame)) << "a frame was left";
     });
 }
 
@@ -588,9 +589,10 @@ TEST(Capture, AHiddenFrameStillGivesTheAreaWhereItStood)
     });
 }
 
-// OK and Cancel in the frame (Enter, Escape, Alt+F4) end the framing rather
-// than hide a frame that the next press would still capture.
-TEST(Capture, OkOrCancelInTheFrameEndsTheFraming)
+// Cancel in the frame (Escape, Alt+F4) ends the framing rather than hide a
+// frame that the next press would still capture; OK (Enter) takes the
+// capture, as the second press does.
+TEST(Capture, OkInTheFrameCapturesAndCancelEndsTheFraming)
 {
     QuickEditor editor;
     RunToolWindow(theTestApp, [&] {
@@ -601,17 +603,46 @@ TEST(Capture, OkOrCancelInTheFrameEndsTheFraming)
             Press(tool);
             HWND frame = FrameWindow();
             ASSERT_TRUE(frame);
+            ::SetWindowPos(frame, nullptr, 200, 100, 233, 177, SWP_NOZORDER);
             ::SendMessageA(frame, WM_COMMAND, command, 0);
             EXPECT_TRUE(WaitFor([frame] { return !::IsWindow(frame); })) << command;
             EXPECT_TRUE(WaitFor([&] {
                 const RECT now = WindowRect(tool);
                 return ::EqualRect(&corner, &now) != FALSE;
             })) << command;
-            Press(tool);  // idle: a new frame, no capture
-            EXPECT_TRUE(FrameWindow());
-            Press(tool);
+            EXPECT_TRUE(WaitFor([&] { return editor.Starts() == (command == IDOK ? 1 : 0); })) << command;
         }
-        EXPECT_EQ(editor.Starts(), 2);
+        EXPECT_EQ(CaptureSize(), std::make_pair(LONG{233}, LONG{177}));
+        Press(tool);  // idle: a new frame
+        EXPECT_TRUE(FrameWindow());
+    });
+}
+
+// The frame is active as it opens, and its keys reach it while the user's
+// input method is on: it has no input context, where the tool window has
+// one. The dialog manager leaves it the arrows: one moves it a pixel,
+// docking the tool window; its window's text is its size.
+TEST(Frame, TakesKeysAsItOpensAndShowsItsSize)
+{
+    RunToolWindow(theTestApp, [] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(::GetForegroundWindow(), frame);
+        EXPECT_TRUE(::ImmGetContext(tool)) << "the test proves nothing where no window has a context";
+        EXPECT_FALSE(::ImmGetContext(frame));
+
+        ::SetWindowPos(frame, nullptr, 300, 200, 240, 180, SWP_NOZORDER);
+        EXPECT_EQ(WindowText(frame), "240 × 180");
+        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, 1);
+        ::PostMessageW(frame, WM_KEYDOWN, VK_DOWN, 1);
+        ::SendMessageW(frame, WM_NULL, 0, 0);
+        EXPECT_TRUE(WaitFor([frame] { return WindowRect(frame).left == 301 && WindowRect(frame).top == 201; }))
+            << WindowRect(frame).left << "," << WindowRect(frame).top;
+        EXPECT_EQ(WindowRect(tool).right, 301);
+        EXPECT_EQ(WindowRect(tool).top, 201);
     });
 }
 
