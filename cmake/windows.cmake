@@ -93,6 +93,11 @@ add_dependencies(capture_bench artwork)
 target_include_directories(capture_bench PRIVATE tests)
 target_link_libraries(capture_bench PRIVATE vistrel_ui)
 
+add_executable(key_step_bench bench/key_step_bench.cpp ${VISTREL_RC})
+add_dependencies(key_step_bench artwork)
+target_include_directories(key_step_bench PRIVATE tests)
+target_link_libraries(key_step_bench PRIVATE vistrel_ui)
+
 add_executable(mspaint_standin WIN32 tools/editor/StandInEditor.cpp)
 set_target_properties(mspaint_standin PROPERTIES OUTPUT_NAME mspaint)
 target_link_libraries(mspaint_standin PRIVATE gdi32 user32)
