@@ -20,20 +20,6 @@ namespace {
 
 using namespace ui_driver;
 
-LONGLONG Now()
-{
-    LARGE_INTEGER c;
-    ::QueryPerformanceCounter(&c);
-    return c.QuadPart;
-}
-
-double Ms(LONGLONG ticks)
-{
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(f.QuadPart);
-}
-
 INPUT Key(WORD vk, bool up)
 {
     INPUT in{};
@@ -71,7 +57,7 @@ struct Step {
 Step TakeStep(HWND tool, HWND frame, WORD vk, bool shift)
 {
     const RECT before = WindowRect(frame);
-    const LONGLONG t0 = Now();
+    const auto t0 = std::chrono::steady_clock::now();
     PressKey(vk, shift);
     for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 2000;) {
         const RECT now = WindowRect(frame);
@@ -81,12 +67,12 @@ Step TakeStep(HWND tool, HWND frame, WORD vk, bool shift)
     ::SendMessageW(frame, WM_NULL, 0, 0);
     for (DWORD start = ::GetTickCount(); !(Painted(frame) && Painted(tool)) && ::GetTickCount() - start < 2000;) {
     }
-    const LONGLONG t1 = Now();
+    const double ms = SecondsSince(t0) * 1e3;
     const RECT after = WindowRect(frame), docked = WindowRect(tool);
     const int dx = vk == VK_RIGHT ? 1 : -1;
     const bool changed = shift ? after.left == before.left && after.right == before.right + dx
                                : after.left == before.left + dx && after.right == before.right + dx;
-    return Step{Ms(t1 - t0), changed && docked.right == after.left && docked.top == after.top};
+    return Step{ms, changed && docked.right == after.left && docked.top == after.top};
 }
 
 // The shortest interval between a held key's repeats that the keyboard's

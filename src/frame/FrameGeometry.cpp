@@ -1,6 +1,7 @@
 #include "FrameGeometry.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdint>
 
 POINT CentredOrigin(LONG right, LONG bottom, int w, int h)
@@ -131,17 +132,12 @@ RECT FrameFittedTo(const RECT& bounds, const FrameLimits& limits)
 }
 
 namespace {
-// Written out here: the library's wide formatting would bring the whole of
-// its wide-character output into the program.
+// The narrow conversion, widened: the library's wide formatting would bring
+// the whole of its wide-character output into the program.
 std::wstring Decimal(Wide v)
 {
-    std::wstring digits;
-    const bool negative = v < 0;
-    unsigned long long rest = negative ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    do
-        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + rest % 10));
-    while (rest /= 10);
-    return negative ? L"-" + digits : digits;
+    const std::string digits = std::to_string(v);
+    return std::wstring(digits.begin(), digits.end());
 }
 }  // namespace
 

@@ -96,7 +96,8 @@ constexpr int kReadoutPixels = 12;
 // both at one scale, the display's (dpi) where the readout fits clear of
 // the marks there, else the largest in steps of 25 % down to 100 % at which
 // it does; and the readout's box, below the circle, at that scale. measure
-// gives the readout's size at a scale.
+// gives the readout's size at a scale; it is called for each scale tried,
+// the largest first, and last for the scale chosen.
 struct FrameLayout {
     int dpi;
     RECT readout;

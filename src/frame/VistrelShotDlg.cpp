@@ -188,9 +188,11 @@ void CVistrelShotDlg::OnPaint()
     GetWindowRect(&frame);
     const std::wstring readout = SizeReadout(frame);
     // The marks and the readout at the display's scale where the readout
-    // fits clear of the marks, else as large as it fits.
+    // fits clear of the marks, else as large as it fits. The font is made
+    // for each scale tried; the last, the one chosen, draws the readout.
+    CFont font;
     FrameLayout layout = LayOutFrame(rc.right, rc.bottom, WindowDpi(m_hWnd), [&](int dpi) {
-        CFont font;
+        font.DeleteObject();
         if (!CreateReadoutFont(font, dpi))
             return SIZE{};
         const HGDIOBJ old = dc.SelectObject(&font);
@@ -217,8 +219,7 @@ void CVistrelShotDlg::OnPaint()
     dc.SelectObject(oldBrush);
 
     // White on the frame's black: the same contrast over any background.
-    CFont font;
-    if (CreateReadoutFont(font, layout.dpi)) {
+    if (font.GetSafeHandle()) {
         const HGDIOBJ oldFont = dc.SelectObject(&font);
         dc.SetTextColor(RGB(255, 255, 255));
         dc.DrawText(readout, &layout.readout, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_CENTER);

@@ -1,6 +1,7 @@
 #include "File.h"
 
 #include <algorithm>
+#include <string>
 
 #include "FileCalls.h"
 
@@ -76,7 +77,7 @@ public:
         const bool hasExtension = dot != tstring::npos && dot > start;
         const size_t extension = hasExtension ? target.size() - dot - 1 : 0;
         m_prefix = target.substr(start, hasExtension ? dot - start : tstring::npos) + _T(".~");
-        m_digits = static_cast<int>(std::clamp<size_t>(extension, 2, 3)) - 1;
+        m_digits = std::clamp<size_t>(extension, 2, 3) - 1;
     }
 
     const tstring& Folder() const { return m_folder; }
@@ -88,16 +89,16 @@ public:
     // The path of the n-th new file.
     tstring Path(int n) const
     {
-        tstring number;
-        for (int i = 0, rest = n; i < m_digits; ++i, rest /= 10)
-            number.insert(number.begin(), static_cast<TCHAR>(_T('0') + rest % 10));
+        const std::string digits = std::to_string(n);  // ASCII, the same in every code page
+        tstring number(m_digits - std::min(digits.size(), m_digits), _T('0'));
+        number.append(digits.begin(), digits.end());
         return m_folder + m_prefix + number;
     }
 
     // Whether a name in the folder is one of them.
     bool IsOne(const tstring& name) const
     {
-        return name.size() == m_prefix.size() + static_cast<size_t>(m_digits) &&
+        return name.size() == m_prefix.size() + m_digits &&
                name.compare(0, m_prefix.size(), m_prefix) == 0 &&
                std::all_of(name.begin() + static_cast<std::ptrdiff_t>(m_prefix.size()), name.end(),
                            [](TCHAR c) { return c >= _T('0') && c <= _T('9'); });
@@ -106,7 +107,7 @@ public:
 private:
     tstring m_folder;  // ends with a separator, or is empty
     tstring m_prefix;  // the stem and ".~"
-    int m_digits = 2;
+    size_t m_digits = 2;
 };
 }  // namespace
 

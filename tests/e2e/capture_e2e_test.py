@@ -186,9 +186,10 @@ def close_editor():
 TALLY = os.environ.get("VISTREL_E2E_TALLY")
 
 
-def check_capture(x, y, w, h):
+def check_capture(x, y, w, h, expected=None):
+    """The capture is expected (by default the picture under x, y, w, h)."""
     img = t.read_bmp(shot_path)
-    worst, first = t.compare(img, pattern.crop((x, y, x + w, y + h)))
+    worst, first = t.compare(img, expected or pattern.crop((x, y, x + w, y + h)))
     if TALLY:
         with open(TALLY, "a") as f:
             f.write("clean\n" if first is None else "dirty\n")
@@ -664,7 +665,7 @@ def capture_at(tool, place=None, composited=False, docking=None):
         drag_frame_to(tool, frame, *place)
     fx, fy, fw, fh = geometry(frame)
     # The press goes where the tool window is once it has followed the frame.
-    wait_for("docking", lambda: (lambda x, y, w, h: y == fy and (x + w == fx or x == fx + fw))(*geometry(tool)))
+    docked_to(tool, (fx, fy, fw, fh))
     if docking:
         docking(tool, (fx, fy, fw, fh))
     if composited:
@@ -855,8 +856,8 @@ def docked_to(tool, frame):
     """The tool window against the frame's left or right edge, tops equal,
     once it has followed the frame."""
     fx, fy, fw, fh = frame
-    return wait_for("docking to %s" % (frame,), lambda: (lambda x, y, w, h: y == fy and (x + w == fx or x == fx + fw))(
-        *geometry(tool)), timeout=3)
+    return wait_for("docking to %s" % (frame,),
+                    lambda: (lambda x, y, w, h: y == fy and (x + w == fx or x == fx + fw))(*geometry(tool)))
 
 
 def key_step(tool, frame, keys, expected):
@@ -956,12 +957,7 @@ def scenario_fit():
             t.check(geometry(probe) == target, "the window beneath changed: %s" % (geometry(probe),))
             press(tool)
             wait_for("the editor", lambda: visible("^Editor"))
-            img = t.read_bmp(shot_path)
-            worst, first = t.compare(img, seen)
-            if first is not None:
-                kept = os.path.join(work, "fitted-capture.png")
-                img.save(kept)
-                t.fail("the capture differs from the window at %s (by %d); kept as %s" % (first, worst, kept))
+            check_capture(*target, expected=seen)
             close_editor()
 
 

@@ -237,26 +237,32 @@ TEST(Replacing, AnOldFileThatCannotBeReplacedIsKeptAndNothingIsLeft)
 }
 
 namespace {
-// What the writer's new file looked like to the system while the writer
-// wrote it: the file system's entries in its folder, names and attributes.
-struct SeenWhileWriting {
-    std::vector<std::pair<std::wstring, DWORD>> entries;
-};
-SeenWhileWriting g_seen;
-std::wstring g_watched;  // the folder looked at, ending with a backslash
+using Files = std::vector<std::pair<std::wstring, DWORD>>;  // names and attributes
+
+// The files in a folder (its path ending with a backslash), as the file
+// system lists them.
+Files FilesIn(const std::wstring& folder)
+{
+    Files files;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(find, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.emplace_back(found.cFileName, found.dwFileAttributes);
+    if (find != INVALID_HANDLE_VALUE)
+        ::FindClose(find);
+    return files;
+}
+
+// What the writer's folder held when it first wrote: its new file.
+Files g_seenWhileWriting;
+std::wstring g_watched;
 ImportPatch* g_writePatch = nullptr;
 
 BOOL WINAPI LookingWriteFile(HANDLE file, LPCVOID data, DWORD count, LPDWORD written, LPOVERLAPPED overlapped)
 {
-    if (g_seen.entries.empty()) {
-        WIN32_FIND_DATAW found;
-        const HANDLE find = ::FindFirstFileW((g_watched + L"*").c_str(), &found);
-        for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(find, &found))
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                g_seen.entries.emplace_back(found.cFileName, found.dwFileAttributes);
-        if (find != INVALID_HANDLE_VALUE)
-            ::FindClose(find);
-    }
+    if (g_seenWhileWriting.empty())
+        g_seenWhileWriting = FilesIn(g_watched);
     return g_writePatch->Original<decltype(&::WriteFile)>()(file, data, count, written, overlapped);
 }
 }  // namespace
@@ -282,7 +288,7 @@ TEST(Replacing, TheNewFileFitsWhereverTheOldOneFitsAndIsHiddenUntilDone)
     path += name;
     ASSERT_EQ(path.size(), size_t{MAX_PATH - 1});
     g_watched = path.substr(0, path.size() - name.size() + 1);
-    g_seen = {};
+    g_seenWhileWriting.clear();
     ImportPatch looking("kernel32.dll", "WriteFile", reinterpret_cast<const void*>(&LookingWriteFile));
     g_writePatch = &looking;
     ASSERT_TRUE(looking.Applied());
@@ -291,22 +297,15 @@ TEST(Replacing, TheNewFileFitsWhereverTheOldOneFitsAndIsHiddenUntilDone)
     EXPECT_TRUE(shot.CaptureToFile(CString(path.c_str()), FALSE));
     EXPECT_TRUE(shot.m_bFileWritten);
 
-    ASSERT_EQ(g_seen.entries.size(), 1u);
-    const auto& [newName, newAttributes] = g_seen.entries[0];
+    ASSERT_EQ(g_seenWhileWriting.size(), 1u);
+    const auto& [newName, newAttributes] = g_seenWhileWriting[0];
     EXPECT_LE(newName.size(), name.size() - 1) << Utf8(newName.c_str());
     EXPECT_TRUE(newAttributes & FILE_ATTRIBUTE_HIDDEN) << std::hex << newAttributes;
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     EXPECT_FALSE(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY)) << std::hex << attributes;
-    WIN32_FIND_DATAW found;
-    const HANDLE find = ::FindFirstFileW((g_watched + L"*").c_str(), &found);
-    ASSERT_NE(find, INVALID_HANDLE_VALUE);
-    std::vector<std::wstring> left;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            left.emplace_back(found.cFileName);
-    while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-    EXPECT_EQ(left, std::vector<std::wstring>{L"ScreenShot.BMP"});
+    const Files left = FilesIn(g_watched);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].first, L"ScreenShot.BMP");
 }
 
 // What a writer that ended part-way left under the new file's naming is
