@@ -29,6 +29,7 @@ add_library(vistrel_core STATIC
     src/framework/WinApp.cpp
     src/framework/Gdi.cpp
     src/framework/DC.cpp
+    src/framework/SystemLibrary.cpp
     src/imaging/ScreenGrab.cpp
 )
 target_include_directories(vistrel_core PUBLIC src)
@@ -61,8 +62,13 @@ add_library(vistrel_ui STATIC
     src/app/VistrelDlg.cpp
     src/app/CaptureCommand.cpp
     src/app/OutputLocation.cpp
-    src/app/WindowSetup.cpp
     src/frame/VistrelShotDlg.cpp
+    src/windowing/Placement.cpp
+    src/windowing/Dpi.cpp
+    src/windowing/ScreenSettle.cpp
+    src/windowing/CaptureExclusion.cpp
+    src/windowing/DesktopWindows.cpp
+    src/windowing/Compositor.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
 target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32)

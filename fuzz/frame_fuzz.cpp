@@ -1,7 +1,8 @@
 // The frame's placing arithmetic over any rectangle a window can report
-// (huge, negative, empty, inverted) and any run of keys: no overflow (UBSan
-// stops the run on one), and within sane limits the frame keeps a size
-// between the minimum and the maximum and some of its inside on the screen.
+// (huge, negative, empty, inverted), any monitors and any run of keys: no
+// overflow (UBSan stops the run on one), and within sane limits the frame
+// keeps a size between the minimum and the maximum and some of its inside
+// on a monitor.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -32,30 +33,57 @@ private:
     size_t size_, at_ = 0;
 };
 
-// Limits as a system reports them: a screen of some size somewhere, borders
-// of a few pixels, a minimum larger than the borders (so that a frame has
-// an inside) and a larger maximum.
+// Limits as a system reports them: one to three monitors of some size
+// somewhere (side by side, or apart, as monitors of different sizes
+// leave gaps), borders of a few pixels, a minimum larger than the borders
+// (so that a frame has an inside) and a larger maximum, or none reported.
 FrameLimits SaneLimits(Bytes& in)
 {
-    const LONG x = in.Take<int16_t>() * 16, y = in.Take<int16_t>() * 16;
-    const LONG w = 1 + in.Take<uint16_t>() % 16384, h = 1 + in.Take<uint16_t>() % 16384;
+    FrameLimits limits{};
+    const int count = 1 + in.Take<uint8_t>() % 3;
+    LONG x = in.Take<int16_t>() * 16, y = in.Take<int16_t>() * 16, span = 0;
+    for (int i = 0; i < count; ++i) {
+        const LONG w = 1 + in.Take<uint16_t>() % 16384, h = 1 + in.Take<uint16_t>() % 16384;
+        const RECT bounds{x, y, x + w, y + h};
+        limits.monitors.push_back(Monitor{bounds, bounds});
+        span = std::max(span, std::max(x + w, y + h));
+        x += w + in.Take<uint8_t>() % 4 * 100;  // beside, or a gap away
+        y += in.Take<int8_t>() * 8;
+    }
     const auto border = [&in] { return static_cast<LONG>(in.Take<uint8_t>() % 64); };
+    limits.border = {border(), border(), border(), border()};
     const LONG minimum = 2 * 64 + 1 + in.Take<uint8_t>();
+    limits.minimum = {minimum, minimum};
     const LONG extra = in.Take<uint16_t>();
-    return FrameLimits{{x, y, x + w, y + h},
-                       {border(), border(), border(), border()},
-                       {minimum, minimum},
-                       {minimum + extra + w, minimum + extra + h}};
+    const bool reported = in.Take<uint8_t>() & 1;
+    limits.maximum = LargestFrame(reported ? SIZE{minimum + extra + span, minimum + extra + span} : SIZE{},
+                                  limits.monitors, limits.border, limits.minimum);
+    return limits;
 }
 
 int64_t Width(const RECT& r) { return int64_t{r.right} - r.left; }
 int64_t Height(const RECT& r) { return int64_t{r.bottom} - r.top; }
 
-// Some of the inside on the screen, in both directions.
+// Some of the inside on a monitor.
 bool Reachable(const RECT& r, const FrameLimits& l)
 {
-    return int64_t{r.left} + l.border.left < l.screen.right && int64_t{r.right} - l.border.right > l.screen.left &&
-           int64_t{r.top} + l.border.top < l.screen.bottom && int64_t{r.bottom} - l.border.bottom > l.screen.top;
+    return std::any_of(l.monitors.begin(), l.monitors.end(), [&](const Monitor& m) {
+        const RECT& s = m.bounds;
+        return int64_t{r.left} + l.border.left < s.right && int64_t{r.right} - l.border.right > s.left &&
+               int64_t{r.top} + l.border.top < s.bottom && int64_t{r.bottom} - l.border.bottom > s.top;
+    });
+}
+
+// Every pixel on a monitor (they never overlap here).
+bool WhollyShown(const RECT& r, const FrameLimits& l)
+{
+    int64_t shown = 0;
+    for (const Monitor& m : l.monitors) {
+        const int64_t w = std::min<int64_t>(r.right, m.bounds.right) - std::max<int64_t>(r.left, m.bounds.left);
+        const int64_t h = std::min<int64_t>(r.bottom, m.bounds.bottom) - std::max<int64_t>(r.top, m.bounds.top);
+        shown += w > 0 && h > 0 ? w * h : 0;
+    }
+    return shown == Width(r) * Height(r);
 }
 
 bool WithinSizes(const RECT& r, const FrameLimits& l)
@@ -68,10 +96,12 @@ void Expect(bool condition, const char* what, const RECT& r, const FrameLimits& 
 {
     if (condition)
         return;
-    std::fprintf(stderr, "%s: frame {%d, %d, %d, %d}, screen {%d, %d, %d, %d}, border {%d, %d, %d, %d}, "
-                 "sizes %dx%d to %dx%d\n", what, r.left, r.top, r.right, r.bottom, l.screen.left, l.screen.top,
-                 l.screen.right, l.screen.bottom, l.border.left, l.border.top, l.border.right, l.border.bottom,
-                 l.minimum.cx, l.minimum.cy, l.maximum.cx, l.maximum.cy);
+    std::fprintf(stderr, "%s: frame {%d, %d, %d, %d}, border {%d, %d, %d, %d}, sizes %dx%d to %dx%d, monitors",
+                 what, r.left, r.top, r.right, r.bottom, l.border.left, l.border.top, l.border.right,
+                 l.border.bottom, l.minimum.cx, l.minimum.cy, l.maximum.cx, l.maximum.cy);
+    for (const Monitor& m : l.monitors)
+        std::fprintf(stderr, " {%d, %d, %d, %d}", m.bounds.left, m.bounds.top, m.bounds.right, m.bounds.bottom);
+    std::fprintf(stderr, "\n");
     std::abort();
 }
 
@@ -83,10 +113,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FrameLimits limits = SaneLimits(in);
     const RECT window = in.Rect(), extended = in.Rect();
     const bool haveExtended = in.Take<uint8_t>() & 1;
+    SeenWindow seen;
+    seen.style = WS_VISIBLE | (in.Take<uint8_t>() & 1 ? WS_MAXIMIZE : 0);
+    seen.className = in.Take<uint8_t>() & 1 ? L"WorkerW" : L"Other";
+    seen.bounds = VisibleBounds(window, haveExtended ? &extended : nullptr);
+    const POINT at{in.Take<int32_t>(), in.Take<int32_t>()};
 
-    // A fit gives a frame within the limits, wherever the window was.
-    RECT frame = FrameFittedTo(VisibleBounds(window, haveExtended ? &extended : nullptr), limits);
-    Expect(WithinSizes(frame, limits) && Reachable(frame, limits), "a fit", frame, limits);
+    // A fit gives a frame within the limits and wholly on the monitors,
+    // wherever the window was, where every monitor can hold the smallest
+    // frame; where it fits no window, none.
+    RECT frame{};
+    if (FrameFittedAt(at, {seen}, limits, frame)) {
+        Expect(WithinSizes(frame, limits) && Reachable(frame, limits), "a fit", frame, limits);
+        const bool roomy = std::all_of(limits.monitors.begin(), limits.monitors.end(), [&](const Monitor& m) {
+            return int64_t{m.bounds.right} - m.bounds.left >= limits.minimum.cx &&
+                   int64_t{m.bounds.bottom} - m.bounds.top >= limits.minimum.cy;
+        });
+        if (roomy)
+            Expect(WhollyShown(frame, limits), "a fit wholly on the monitors", frame, limits);
+    }
     (void)SizeReadout(window);
 
     // Any rectangle at all, then keys; once the frame is within the limits,
@@ -109,5 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return SIZE{ScaledForDpi(91, at), ScaledForDpi(13, at)};
     });
     Expect(layout.dpi <= dpi && (layout.dpi >= 96 || layout.dpi == dpi), "a layout", frame, limits);
+    Expect(layout.showReadout || layout.dpi <= 96, "a layout without its readout above 96 DPI", frame, limits);
     return 0;
 }

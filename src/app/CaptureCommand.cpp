@@ -5,10 +5,12 @@
 
 #include "OutputLocation.h"
 #include "VistrelDlg.h"
-#include "WindowSetup.h"
 #include "frame/FrameGeometry.h"
 #include "frame/VistrelShotDlg.h"
 #include "imaging/ScreenShot.h"
+#include "windowing/CaptureExclusion.h"
+#include "windowing/Placement.h"
+#include "windowing/ScreenSettle.h"
 
 void CVistrelDlg::OnBnClickedCapture()
 {
@@ -56,7 +58,9 @@ void CVistrelDlg::OpenFrame()
 LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
 {
     // A press being handled owns the frame; the frame then stays as it is.
-    if (m_state != CaptureState::Framing)
+    // Nor does a modal window of ours, which keeps this one disabled, see
+    // a capture taken under it.
+    if (m_state != CaptureState::Framing || !::IsWindowEnabled(m_hWnd))
         return 0;
     // OK in the frame takes the capture, as the second press does.
     if (wParam == IDOK) {
@@ -90,8 +94,8 @@ public:
         SetExcludedFromCapture(pTool, true);
         MoveOffScreen(pFrame);
         MoveOffScreen(pTool);
-        HandToScreen();
-        m_left = PerformanceNow();
+        SubmitWindowChanges();
+        m_leftAt = PerformanceNow();
     }
     ~AwayForTheGrab()
     {
@@ -101,12 +105,12 @@ public:
     AwayForTheGrab(const AwayForTheGrab&) = delete;
     AwayForTheGrab& operator=(const AwayForTheGrab&) = delete;
 
-    // When the windows left the screen.
-    LONGLONG Left() const { return m_left; }
+    // When the windows left the screen, on the performance counter.
+    LONGLONG LeftScreenAt() const { return m_leftAt; }
 
 private:
     CWnd* m_pTool;
-    LONGLONG m_left = 0;
+    LONGLONG m_leftAt = 0;
 };
 }  // namespace
 
@@ -125,7 +129,7 @@ void CVistrelDlg::CaptureFrame()
         const bool havePath = GetCaptureFilePath(m_hWnd, strPath);
         // Nothing of ours may be in the picture: the frame is destroyed only
         // once the screen shows it gone.
-        WaitForScreenUpdate(away.Left());
+        WaitForScreenUpdate(away.LeftScreenAt());
         pFrame->DestroyWindow();
         if (havePath) {
             CScreenShot shot;

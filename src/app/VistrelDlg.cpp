@@ -1,10 +1,11 @@
 #include "VistrelDlg.h"
 
-#include "WindowSetup.h"
 #include "frame/FrameGeometry.h"
 #include "frame/VistrelShotDlg.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
+#include "windowing/Dpi.h"
+#include "windowing/Placement.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 END_MESSAGE_MAP()

@@ -62,79 +62,255 @@ ArtChoice ArtworkFor(int cx, int cy, int dpi)
 
 namespace {
 // Arithmetic in 64 bits, so that no rectangle a window reports overflows.
-using Wide = long long;
+using Int64 = long long;
 
-LONG Narrow(Wide v) { return static_cast<LONG>(std::clamp<Wide>(v, INT32_MIN, INT32_MAX)); }
+LONG ClampedToLong(Int64 v) { return static_cast<LONG>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
 
-Wide Extent(LONG from, LONG to) { return std::max<Wide>(0, Wide{to} - from); }
+Int64 Extent(LONG from, LONG to) { return std::max<Int64>(0, Int64{to} - from); }
 
-// A size within the limits; the minimum wins over a smaller maximum.
-Wide Limited(Wide size, LONG minimum, LONG maximum) { return std::max<Wide>(minimum, std::min<Wide>(size, maximum)); }
+// A size between the minimum and the maximum; the minimum wins over a
+// smaller maximum.
+Int64 SizeWithin(Int64 size, LONG minimum, LONG maximum)
+{
+    return std::max<Int64>(minimum, std::min<Int64>(size, maximum));
+}
 
-// One axis of the frame: where it starts and how long it is; and of the
-// limits: its border before and after the inside, the screen's span and the
-// sizes it may have.
+struct Span {
+    Int64 start, end;  // end exclusive
+};
+
+bool Overlap(Span a, Span b) { return a.start < b.end && b.start < a.end; }
+
+// One axis of the frame: where it starts and how long it is, with its
+// border before and after the inside, and the sizes it may have.
 struct Axis {
-    Wide origin, size;
-    LONG before, after, lo, hi, minimum, maximum;
+    Int64 origin, size;
+    LONG borderBefore, borderAfter, minimum, maximum;
 
-    bool Reachable() const { return origin + before < hi && origin + size - after > lo; }
-    // The origin moved as little as keeps some of the inside on the screen.
-    Wide Reached() const { return std::max(Wide{lo} - size + after + 1, std::min(origin, Wide{hi} - before - 1)); }
+    Span Inside() const { return {origin + borderBefore, origin + size - borderAfter}; }
+    // The origins at which some of the inside lies on a monitor's span.
+    Span OriginsOn(Span monitor) const
+    {
+        return {monitor.start - size + borderAfter + 1, monitor.end - borderBefore};
+    }
 };
 
 Axis Horizontal(const RECT& r, const FrameLimits& l)
 {
-    return {r.left, Limited(Extent(r.left, r.right), l.minimum.cx, l.maximum.cx), l.border.left, l.border.right,
-            l.screen.left, l.screen.right, l.minimum.cx, l.maximum.cx};
+    return {r.left, SizeWithin(Extent(r.left, r.right), l.minimum.cx, l.maximum.cx), l.border.left,
+            l.border.right, l.minimum.cx, l.maximum.cx};
 }
 
 Axis Vertical(const RECT& r, const FrameLimits& l)
 {
-    return {r.top, Limited(Extent(r.top, r.bottom), l.minimum.cy, l.maximum.cy), l.border.top, l.border.bottom,
-            l.screen.top, l.screen.bottom, l.minimum.cy, l.maximum.cy};
+    return {r.top, SizeWithin(Extent(r.top, r.bottom), l.minimum.cy, l.maximum.cy), l.border.top, l.border.bottom,
+            l.minimum.cy, l.maximum.cy};
 }
+
+Span HorizontalSpan(const RECT& r) { return {r.left, r.right}; }
+Span VerticalSpan(const RECT& r) { return {r.top, r.bottom}; }
 
 RECT RectOf(const Axis& x, const Axis& y)
 {
-    return RECT{Narrow(x.origin), Narrow(y.origin), Narrow(x.origin + x.size), Narrow(y.origin + y.size)};
+    return RECT{ClampedToLong(x.origin), ClampedToLong(y.origin), ClampedToLong(x.origin + x.size),
+                ClampedToLong(y.origin + y.size)};
+}
+
+// The monitors' spans on one axis, of those that the inside meets on the
+// other; all of them when it meets none (a frame that is off every monitor
+// comes back to the nearest).
+std::vector<Span> SpansBeside(const Axis& other, bool horizontal, const FrameLimits& l)
+{
+    std::vector<Span> spans, all;
+    for (const Monitor& m : l.monitors) {
+        const Span along = horizontal ? HorizontalSpan(m.bounds) : VerticalSpan(m.bounds);
+        const Span across = horizontal ? VerticalSpan(m.bounds) : HorizontalSpan(m.bounds);
+        all.push_back(along);
+        if (Overlap(other.Inside(), across))
+            spans.push_back(along);
+    }
+    return spans.empty() ? all : spans;
+}
+
+bool InsideOnAMonitor(const Axis& x, const Axis& y, const FrameLimits& l)
+{
+    return std::any_of(l.monitors.begin(), l.monitors.end(), [&](const Monitor& m) {
+        return Overlap(x.Inside(), HorizontalSpan(m.bounds)) && Overlap(y.Inside(), VerticalSpan(m.bounds));
+    });
+}
+
+// The origin nearest to wanted that keeps some of the inside on one of the
+// spans.
+Int64 NearestOriginOn(const Axis& axis, Int64 wanted, const std::vector<Span>& spans)
+{
+    Int64 best = wanted;
+    bool found = false;
+    for (const Span& s : spans) {
+        const Span origins = axis.OriginsOn(s);
+        if (origins.start >= origins.end)
+            continue;
+        const Int64 at = std::clamp(wanted, origins.start, origins.end - 1);
+        if (!found || std::abs(at - wanted) < std::abs(best - wanted))
+            best = at;
+        found = true;
+    }
+    return best;
 }
 }  // namespace
+
+SIZE LargestFrame(SIZE reported, const std::vector<Monitor>& monitors, const RECT& border, SIZE minimum)
+{
+    Span x{0, 0}, y{0, 0};
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const RECT& b = monitors[i].bounds;
+        x = i ? Span{std::min<Int64>(x.start, b.left), std::max<Int64>(x.end, b.right)} : HorizontalSpan(b);
+        y = i ? Span{std::min<Int64>(y.start, b.top), std::max<Int64>(y.end, b.bottom)} : VerticalSpan(b);
+    }
+    const auto largest = [](LONG reported, Int64 span, Int64 borders, LONG minimum) {
+        const Int64 size = reported > 0 ? reported : span + borders;
+        return ClampedToLong(std::max<Int64>(size, minimum));
+    };
+    return SIZE{largest(reported.cx, x.end - x.start, Int64{border.left} + border.right, minimum.cx),
+                largest(reported.cy, y.end - y.start, Int64{border.top} + border.bottom, minimum.cy)};
+}
 
 RECT FrameAfterKey(const RECT& frame, ArrowKey key, bool ctrl, bool shift, const FrameLimits& limits)
 {
     Axis x = Horizontal(frame, limits), y = Vertical(frame, limits);
-    Axis& axis = key == ArrowKey::Left || key == ArrowKey::Right ? x : y;
-    const Wide step = (key == ArrowKey::Left || key == ArrowKey::Up ? -1 : 1) * (ctrl ? 10 : 1);
+    const bool horizontal = key == ArrowKey::Left || key == ArrowKey::Right;
+    Axis& axis = horizontal ? x : y;
+    const Axis& other = horizontal ? y : x;
+    const Int64 step = (key == ArrowKey::Left || key == ArrowKey::Up ? -1 : 1) * (ctrl ? 10 : 1);
     if (!shift) {
-        axis.origin += step;
-        axis.origin = axis.Reached();
+        axis.origin = NearestOriginOn(axis, axis.origin + step, SpansBeside(other, horizontal, limits));
         return RectOf(x, y);
     }
-    const bool reachable = axis.Reachable();
-    axis.size = Limited(axis.size + step, axis.minimum, axis.maximum);
-    if (reachable)  // the last of the inside stays on the screen
-        axis.size = std::max(axis.size, Wide{axis.lo} - axis.origin + axis.after + 1);
+    const bool wasOn = InsideOnAMonitor(x, y, limits);
+    axis.size = SizeWithin(axis.size + step, axis.minimum, axis.maximum);
+    if (wasOn && !InsideOnAMonitor(x, y, limits)) {
+        // The edge stops where the last of the inside would leave the
+        // monitors: the smallest size that still reaches one of them.
+        Int64 needed = -1;
+        for (const Span& s : SpansBeside(other, horizontal, limits))
+            if (axis.Inside().start < s.end) {
+                const Int64 reaching = s.start - axis.origin + axis.borderAfter + 1;
+                needed = needed < 0 ? reaching : std::min(needed, reaching);
+            }
+        if (needed > axis.size)
+            axis.size = std::min<Int64>(needed, axis.maximum);
+    }
     return RectOf(x, y);
 }
 
-RECT VisibleBounds(const RECT& window, const RECT* extended)
+bool ShiftedByNumLock(bool extendedKey, bool numLockOn) { return !extendedKey && numLockOn; }
+
+namespace {
+bool Contains(const RECT& r, POINT pt) { return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom; }
+
+Int64 OverlapArea(const RECT& a, const RECT& b)
 {
-    return extended && extended->right > extended->left && extended->bottom > extended->top ? *extended : window;
+    const Int64 w = std::min<Int64>(a.right, b.right) - std::max<Int64>(a.left, b.left);
+    const Int64 h = std::min<Int64>(a.bottom, b.bottom) - std::max<Int64>(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
 }
 
-RECT FrameFittedTo(const RECT& bounds, const FrameLimits& limits)
+RECT Intersection(const RECT& a, const RECT& b)
 {
-    Axis x = Horizontal(bounds, limits), y = Vertical(bounds, limits);
-    x.origin = x.Reached();
-    y.origin = y.Reached();
-    return RectOf(x, y);
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// The monitor that shows most of r; where none shows any of it, the one
+// nearest to pt. Null only without monitors.
+const Monitor* MonitorOf(const RECT& r, POINT pt, const std::vector<Monitor>& monitors)
+{
+    const Monitor* best = nullptr;
+    Int64 bestArea = 0;
+    for (const Monitor& m : monitors)
+        if (const Int64 area = OverlapArea(r, m.bounds); area > bestArea) {
+            best = &m;
+            bestArea = area;
+        }
+    if (best)
+        return best;
+    Int64 nearest = 0;
+    for (const Monitor& m : monitors) {
+        const Int64 dx = std::max<Int64>({Int64{m.bounds.left} - pt.x, Int64{pt.x} - m.bounds.right + 1, 0});
+        const Int64 dy = std::max<Int64>({Int64{m.bounds.top} - pt.y, Int64{pt.y} - m.bounds.bottom + 1, 0});
+        if (!best || dx * dx + dy * dy < nearest) {
+            best = &m;
+            nearest = dx * dx + dy * dy;
+        }
+    }
+    return best;
+}
+
+// Whether every pixel of r is on some monitor (monitors never overlap).
+bool OnMonitorsWhole(const RECT& r, const std::vector<Monitor>& monitors)
+{
+    Int64 shown = 0;
+    for (const Monitor& m : monitors)
+        shown += OverlapArea(r, m.bounds);
+    return shown == Int64{r.right - r.left} * (r.bottom - r.top);
+}
+
+bool IsDesktopWindow(const SeenWindow& w)
+{
+    return w.shell || w.className == L"Progman" || w.className == L"WorkerW";
+}
+
+// One axis of a fit: the window's span, no longer than the maximum, and
+// no shorter than the minimum, grown towards the inside of its monitor.
+Span FittedSpan(Span window, Span monitor, LONG minimum, LONG maximum)
+{
+    const Int64 size = SizeWithin(window.end - window.start, minimum, maximum);
+    Int64 start = window.start;
+    if (start + size > monitor.end)  // towards the inside, never past its start
+        start = std::max(monitor.end - size, std::min(start, monitor.start));
+    return {start, start + size};
+}
+}  // namespace
+
+bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame)
+{
+    constexpr DWORD kMouseGoesThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    const auto chosen = std::find_if(windows.begin(), windows.end(), [pt](const SeenWindow& w) {
+        return !w.ours && (w.style & WS_VISIBLE) && !(w.style & WS_MINIMIZE) && !w.cloaked &&
+               (w.exStyle & kMouseGoesThrough) != kMouseGoesThrough && Contains(w.bounds, pt);
+    });
+    if (chosen == windows.end() || limits.monitors.empty())
+        return false;
+    RECT target = chosen->bounds;
+    const Monitor* monitor = MonitorOf(target, pt, limits.monitors);
+    if (IsDesktopWindow(*chosen)) {
+        monitor = MonitorOf(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, pt, limits.monitors);
+        target = monitor->bounds;
+    } else if (chosen->style & WS_MAXIMIZE) {
+        target = monitor->work;
+    } else if (!OnMonitorsWhole(target, limits.monitors)) {
+        target = Intersection(target, monitor->bounds);
+        if (target.right <= target.left || target.bottom <= target.top)
+            target = RECT{monitor->bounds.left, monitor->bounds.top, monitor->bounds.left, monitor->bounds.top};
+    }
+    const auto fit = [&](const RECT& to) {
+        const Span x = FittedSpan(HorizontalSpan(to), HorizontalSpan(monitor->bounds), limits.minimum.cx,
+                                  limits.maximum.cx);
+        const Span y = FittedSpan(VerticalSpan(to), VerticalSpan(monitor->bounds), limits.minimum.cy,
+                                  limits.maximum.cy);
+        return RECT{ClampedToLong(x.start), ClampedToLong(y.start), ClampedToLong(x.end), ClampedToLong(y.end)};
+    };
+    frame = fit(target);
+    // A small window across two monitors may grow into what neither shows:
+    // then it grows on its own monitor alone.
+    if (!OnMonitorsWhole(frame, limits.monitors))
+        frame = fit(Intersection(target, monitor->bounds));
+    return true;
 }
 
 namespace {
 // The narrow conversion, widened: the library's wide formatting would bring
 // the whole of its wide-character output into the program.
-std::wstring Decimal(Wide v)
+std::wstring Decimal(Int64 v)
 {
     const std::string digits = std::to_string(v);
     return std::wstring(digits.begin(), digits.end());
@@ -143,7 +319,7 @@ std::wstring Decimal(Wide v)
 
 std::wstring SizeReadout(const RECT& frame)
 {
-    return Decimal(Wide{frame.right} - frame.left) + L" \u00D7 " + Decimal(Wide{frame.bottom} - frame.top);
+    return Decimal(Int64{frame.right} - frame.left) + L" \u00D7 " + Decimal(Int64{frame.bottom} - frame.top);
 }
 
 namespace {
@@ -187,12 +363,21 @@ bool Clear(const RECT& box, int margin, const FrameDrawing& d, int w, int h)
 
 FrameLayout LayOutFrame(int w, int h, int dpi, const std::function<SIZE(int dpi)>& measure)
 {
+    // The display's scale, then each multiple of 24 DPI below it, down to
+    // 96: 110 DPI tries 110 and 96, 168 tries 168, 144, 120 and 96.
     constexpr int kLowest = 96, kStep = 24, kHighest = 960;
-    for (int at = std::min(dpi, kHighest);; at -= kStep) {
+    for (int at = std::min(dpi, kHighest);; at = std::max(kLowest, (at - 1) / kStep * kStep)) {
         const FrameDrawing d = FrameDrawingFor(w, h, at);
+        const SIZE text = measure(at);
         const int margin = ScaledForDpi(2, at);
-        const FrameLayout layout{at, ReadoutBox(d, w, measure(at), margin)};
-        if (at - kStep < kLowest || Clear(layout.readout, margin, d, w, h))
-            return layout;
+        if (const RECT box = ReadoutBox(d, w, text, margin); Clear(box, margin, d, w, h))
+            return FrameLayout{at, box, true};
+        if (at > kLowest)
+            continue;
+        // The smallest frame at the lowest scale: the readout may do
+        // without its margin, never touch a mark.
+        if (const RECT box = ReadoutBox(d, w, text, 0); Clear(box, 0, d, w, h))
+            return FrameLayout{at, box, true};
+        return FrameLayout{at, RECT{}, false};
     }
 }

@@ -7,7 +7,10 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include "framework/WinTypes.h"
+#include "windowing/Desktop.h"
 
 // The tool window's new rectangle, keeping its size: against the frame's
 // left edge, or its right edge when the left would fall below x 0. The top
@@ -58,33 +61,43 @@ ArtChoice ArtworkFor(int cx, int cy, int dpi);
 constexpr int kFrameMinimum = 150;
 
 // Where the frame may be, as the system lets the mouse put it: its size
-// between the minimum and the system's largest tracking size, and some of
-// its inside on the virtual screen, which the pointer that drags it by its
-// inside never leaves.
+// between the minimum and the largest, and some of its inside on a monitor,
+// which the pointer that drags it by its inside never leaves.
 struct FrameLimits {
-    RECT screen;  // the virtual screen
+    std::vector<Monitor> monitors;
     RECT border;  // the frame's border: the inside's distance from each edge
     SIZE minimum;
     SIZE maximum;
 };
 
+// The largest frame: the size the system reports for dragging, or where it
+// reports none, the monitors' span with the frame's border around it; never
+// below the minimum.
+SIZE LargestFrame(SIZE reported, const std::vector<Monitor>& monitors, const RECT& border, SIZE minimum);
+
 enum class ArrowKey { Left, Right, Up, Down };
 
 // The frame's rectangle after an arrow key: moved a pixel, or 10 with Ctrl;
 // with Shift, its right edge (Left, Right) or bottom edge (Up, Down) moved
-// instead. A move stops where the last of the inside would leave the
-// screen; a size step at the minimum, the maximum, or there.
+// instead. A move goes no further than keeps some of the inside on a
+// monitor; a size step stops at the minimum, the maximum, or there.
 RECT FrameAfterKey(const RECT& frame, ArrowKey key, bool ctrl, bool shift, const FrameLimits& limits);
 
-// A window's bounds as the user sees them: its extended frame bounds, which
-// leave out the invisible resize borders and the shadow of Windows 10 and
-// later, where the system gives them (extended is not null), else its
-// window rectangle.
-RECT VisibleBounds(const RECT& window, const RECT* extended);
+// Whether an arrow key that Windows reports without Shift was pressed with
+// Shift all the same: with NumLock on, Shift turns the keypad's digits into
+// arrows, and Windows lets Shift go for them. Such an arrow comes from the
+// keypad (not an extended key) while NumLock is on.
+bool ShiftedByNumLock(bool extendedKey, bool numLockOn);
 
-// The frame fitted to a window's visible bounds: the same rectangle, no
-// smaller than the minimum from its top-left corner, within the limits.
-RECT FrameFittedTo(const RECT& bounds, const FrameLimits& limits);
+// The frame fitted to the window a double-click at pt points at, the
+// topmost of windows that the user sees there (not this program's, not
+// hidden, minimised, cloaked or one the mouse goes through): its visible
+// bounds on its monitor; the monitor under the pointer for the desktop's
+// own windows; the work area of its monitor for a maximised window. A
+// window smaller than the minimum gives a frame grown towards the inside
+// of its monitor. Never a pixel that no monitor shows, and within the
+// limits. False when no window is there.
+bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame);
 
 // The frame's size as it is shown: "640 × 480".
 std::wstring SizeReadout(const RECT& frame);
@@ -94,12 +107,14 @@ constexpr int kReadoutPixels = 12;
 
 // How a paint of a w x h client area lays out the marks and the readout:
 // both at one scale, the display's (dpi) where the readout fits clear of
-// the marks there, else the largest in steps of 25 % down to 100 % at which
-// it does; and the readout's box, below the circle, at that scale. measure
-// gives the readout's size at a scale; it is called for each scale tried,
-// the largest first, and last for the scale chosen.
+// the marks there, else the largest in steps of 25 % (of 96 DPI) down to
+// 100 % at which it does; and the readout's box, below the circle, at that
+// scale. Where not even 100 % leaves it room, marks at 100 % and no
+// readout. measure gives the readout's size at a scale; it is called for
+// each scale tried, the largest first.
 struct FrameLayout {
     int dpi;
     RECT readout;
+    bool showReadout;
 };
 FrameLayout LayOutFrame(int w, int h, int dpi, const std::function<SIZE(int dpi)>& measure);

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-#include "app/WindowSetup.h"
-#include "framework/DC.h"
 #include "framework/WinApp.h"
-#include "imaging/ScreenPart.h"
+#include "windowing/DesktopWindows.h"
+#include "windowing/Dpi.h"
+#include "windowing/Placement.h"
+#include "windowing/ScreenSettle.h"
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
@@ -37,14 +38,22 @@ BOOL CVistrelShotDlg::OnInitDialog()
     return TRUE;
 }
 
+bool CVistrelShotDlg::TakesCommands() const
+{
+    const CWnd* pMain = AfxGetApp()->m_pMainWnd;
+    return pMain && ::IsWindowEnabled(pMain->m_hWnd);
+}
+
 void CVistrelShotDlg::OnOK()
 {
-    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
+    if (TakesCommands())
+        ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
 }
 
 void CVistrelShotDlg::OnCancel()
 {
-    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDCANCEL, 0);
+    if (TakesCommands())
+        ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDCANCEL, 0);
 }
 
 void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
@@ -59,18 +68,20 @@ void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
 // double-click started a move that went nowhere; this one starts none.
 void CVistrelShotDlg::OnLButtonDblClk(UINT, CPoint point)
 {
+    if (!TakesCommands())
+        return;
     POINT at = point;
     ::ClientToScreen(m_hWnd, &at);
-    RECT bounds;
-    if (WindowBeneath(at, bounds))
-        MoveTo(FrameFittedTo(bounds, Limits()));
+    RECT fitted;
+    if (FrameFittedAt(at, TopLevelWindows(), Limits(), fitted))
+        MoveTo(fitted);
 }
 
 // The arrows are the frame's own, not the dialog manager's to move a focus
 // between controls (it has none).
 UINT CVistrelShotDlg::OnGetDlgCode() { return DLGC_WANTARROWS; }
 
-void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
+void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     ArrowKey key;
     switch (nChar) {
@@ -80,7 +91,11 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
     case VK_DOWN: key = ArrowKey::Down; break;
     default: Default(); return;
     }
-    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
+    if (!TakesCommands())
+        return;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0 ||
+                       ShiftedByNumLock((nFlags & KF_EXTENDED) != 0, (::GetKeyState(VK_NUMLOCK) & 1) != 0);
     const FrameLimits limits = Limits();
     RECT r;
     GetWindowRect(&r);
@@ -102,13 +117,15 @@ FrameLimits CVistrelShotDlg::Limits() const
     GetClientRect(&client);
     POINT inside{0, 0};
     ::ClientToScreen(m_hWnd, &inside);
-    return FrameLimits{
-        VirtualScreenRect(),
+    FrameLimits limits{
+        DesktopMonitors(),
         RECT{inside.x - window.left, inside.y - window.top, window.right - (inside.x + client.right),
              window.bottom - (inside.y + client.bottom)},
         SIZE{kFrameMinimum, kFrameMinimum},
-        SIZE{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)},
+        SIZE{},
     };
+    limits.maximum = LargestFrame(LargestTrackingSize(m_hWnd), limits.monitors, limits.border, limits.minimum);
+    return limits;
 }
 
 void CVistrelShotDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
@@ -151,6 +168,7 @@ LRESULT CVistrelShotDlg::OnGetDpiScaledSize(WPARAM, LPARAM lParam)
 
 LRESULT CVistrelShotDlg::OnDpiChanged(WPARAM, LPARAM)
 {
+    m_readoutFonts.clear();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
@@ -161,15 +179,20 @@ void CVistrelShotDlg::OnMove(int, int)
     OnSize(0, 0, 0);
 }
 
-bool CVistrelShotDlg::CreateReadoutFont(CFont& font, int dpi) const
+CFont* CVistrelShotDlg::ReadoutFont(int dpi)
 {
-    LOGFONTW face{};
-    if (HGDIOBJ dialogFont = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
-        ::GetObjectW(dialogFont, sizeof face, &face);
-    face.lfHeight = -ScaledForDpi(kReadoutPixels, dpi);
-    face.lfWidth = 0;
-    face.lfWeight = FW_BOLD;
-    return font.CreateFontIndirect(&face) != FALSE;
+    const auto [at, made] = m_readoutFonts.try_emplace(dpi);
+    CFont& font = at->second;
+    if (made) {
+        LOGFONTW face{};
+        if (HGDIOBJ dialogFont = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
+            ::GetObjectW(dialogFont, sizeof face, &face);
+        face.lfHeight = -ScaledForDpi(kReadoutPixels, dpi);
+        face.lfWidth = 0;
+        face.lfWeight = FW_BOLD;
+        font.CreateFontIndirect(&face);
+    }
+    return font.GetSafeHandle() ? &font : nullptr;
 }
 
 void CVistrelShotDlg::OnPaint()
@@ -177,52 +200,56 @@ void CVistrelShotDlg::OnPaint()
     CPaintDC dc(this);
     RECT rc;
     GetClientRect(&rc);
-    dc.SetBkMode(TRANSPARENT);
     {
         // Without a brush the ground stays as it is; the marks still come.
         CBrush background;
         if (background.CreateSolidBrush(RGB(0, 0, 0)))
             dc.FillRect(&rc, &background);
     }
+    Draw(dc, rc, WindowDpi(m_hWnd), kAll);
+}
+
+void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)
+{
     RECT frame;
     GetWindowRect(&frame);
     const std::wstring readout = SizeReadout(frame);
     // The marks and the readout at the display's scale where the readout
-    // fits clear of the marks, else as large as it fits. The font is made
-    // for each scale tried; the last, the one chosen, draws the readout.
-    CFont font;
-    FrameLayout layout = LayOutFrame(rc.right, rc.bottom, WindowDpi(m_hWnd), [&](int dpi) {
-        font.DeleteObject();
-        if (!CreateReadoutFont(font, dpi))
+    // fits clear of the marks, else as large as it fits.
+    const FrameLayout layout = LayOutFrame(rc.right, rc.bottom, dpi, [&](int at) {
+        CFont* font = ReadoutFont(at);
+        if (!font)
             return SIZE{};
-        const HGDIOBJ old = dc.SelectObject(&font);
+        const HGDIOBJ old = dc.SelectObject(font);
         const SIZE size = dc.GetTextExtent(readout);
         dc.SelectObject(old);
         return size;
     });
+    dc.SetBkMode(TRANSPARENT);
     const FrameDrawing d = FrameDrawingFor(rc.right, rc.bottom, layout.dpi);
-    CPen pen(PS_SOLID, d.penWidth, RGB(255, 255, 255));
-    CBrush fill;
-    fill.CreateSolidBrush(RGB(5, 0, 0));  // near-black, not the background's black
-    HGDIOBJ oldPen = dc.SelectObject(&pen);
-    HGDIOBJ oldBrush = dc.SelectObject(&fill);
-
-    dc.Ellipse(d.circle.left, d.circle.top, d.circle.right, d.circle.bottom);
-    dc.MoveTo(d.centreLine.x0, d.centreLine.y0);
-    dc.LineTo(d.centreLine.x1, d.centreLine.y1);
-    for (const Stroke& s : d.corners) {
-        dc.MoveTo(s.x0, s.y0);
-        dc.LineTo(s.x1, s.y1);
+    if (parts & kMarks) {
+        CPen pen(PS_SOLID, d.penWidth, RGB(255, 255, 255));
+        CBrush fill;
+        fill.CreateSolidBrush(RGB(5, 0, 0));  // near-black, not the background's black
+        const HGDIOBJ oldPen = dc.SelectObject(&pen);
+        const HGDIOBJ oldBrush = dc.SelectObject(&fill);
+        dc.Ellipse(d.circle.left, d.circle.top, d.circle.right, d.circle.bottom);
+        dc.MoveTo(d.centreLine.x0, d.centreLine.y0);
+        dc.LineTo(d.centreLine.x1, d.centreLine.y1);
+        for (const Stroke& s : d.corners) {
+            dc.MoveTo(s.x0, s.y0);
+            dc.LineTo(s.x1, s.y1);
+        }
+        dc.SelectObject(oldPen);
+        dc.SelectObject(oldBrush);
     }
-
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-
     // White on the frame's black: the same contrast over any background.
-    if (font.GetSafeHandle()) {
-        const HGDIOBJ oldFont = dc.SelectObject(&font);
+    CFont* font = layout.showReadout ? ReadoutFont(layout.dpi) : nullptr;
+    if ((parts & kReadout) && font) {
+        RECT box = layout.readout;
+        const HGDIOBJ oldFont = dc.SelectObject(font);
         dc.SetTextColor(RGB(255, 255, 255));
-        dc.DrawText(readout, &layout.readout, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_CENTER);
+        dc.DrawText(readout, &box, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_CENTER);
         dc.SelectObject(oldFont);
     }
 }

@@ -3,9 +3,11 @@
 // shows its size; it never deletes itself.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "FrameGeometry.h"
+#include "framework/DC.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
@@ -41,14 +43,25 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    // What a paint draws on the frame's black.
+    enum DrawnParts { kMarks = 1, kReadout = 2, kAll = kMarks | kReadout };
+    // Draws the parts for a client area of rc's size at a display's dpi,
+    // laid out first, then drawn.
+    void Draw(CDC& dc, const RECT& rc, int dpi, int parts);
+
 private:
     // Where the frame may go, as the system lets the mouse put it.
     FrameLimits Limits() const;
     // Puts the frame at r (screen coordinates), docking the tool window.
     void MoveTo(const RECT& r);
-    // The readout's font at a scale, from the dialog's face; false when it
-    // cannot be made.
-    bool CreateReadoutFont(CFont& font, int dpi) const;
+    // Whether the frame acts on the user's commands: not while a modal
+    // window of the program (the About box, a message box) has the tool
+    // window disabled.
+    bool TakesCommands() const;
+    // The readout's font at a scale, from the dialog's face, made once;
+    // null when it cannot be made.
+    CFont* ReadoutFont(int dpi);
 
-    std::wstring m_strReadout;  // the size the window's text shows
+    std::wstring m_strReadout;        // the size the window's text shows
+    std::map<int, CFont> m_readoutFonts;  // by DPI, for the display's scale
 };

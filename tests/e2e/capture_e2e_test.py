@@ -512,7 +512,7 @@ def settle_floor_ms():
     the one in the source."""
     if os.environ.get("VISTREL_SETTLE_FLOOR_MS"):
         return int(os.environ["VISTREL_SETTLE_FLOOR_MS"])
-    header = os.path.join(os.path.dirname(__file__), "..", "..", "src", "app", "WindowSetup.h")
+    header = os.path.join(os.path.dirname(__file__), "..", "..", "src", "windowing", "ScreenSettle.h")
     return int(re.search(r"#define VISTREL_SETTLE_MS (\d+)", open(header).read()).group(1))
 
 

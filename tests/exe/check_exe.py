@@ -74,11 +74,11 @@ ALLOWED_IMPORTS = {
     "shell32.dll": "SHGetDesktopFolder SHGetFolderPathW SHGetMalloc SHGetSpecialFolderLocation",
     "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW ClientToScreen CreateDialogParamW "
                   "DefWindowProcW DestroyIcon DestroyWindow DispatchMessageW DrawIcon DrawTextW EnableWindow "
-                  "EndPaint EnumWindows FillRect GetActiveWindow GetAncestor GetClientRect GetDC GetDesktopWindow "
-                  "GetDlgItem GetKeyState GetMessageW GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "
+                  "EndPaint EnumDisplayMonitors EnumWindows FillRect GetActiveWindow GetAncestor GetClassNameW GetClientRect GetDC GetDesktopWindow "
+                  "GetDlgItem GetKeyState GetMessageW GetMonitorInfoW GetShellWindow GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "
                   "GetWindowLongW GetWindowRect GetWindowThreadProcessId InvalidateRect IsDialogMessageW IsIconic "
                   "IsWindowEnabled IsWindowVisible LoadIconW LoadImageW LoadStringW MessageBoxW MoveWindow "
-                  "MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PostQuitMessage PtInRect ReleaseDC "
+                  "MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PostQuitMessage ReleaseDC "
                   "SendMessageW SetWindowDisplayAffinity SetWindowLongPtrW SetWindowLongW SetWindowPos "
                   "SetWindowsHookExW SetWindowTextW ShowWindow TranslateMessage UnhookWindowsHookEx UpdateWindow",
 }

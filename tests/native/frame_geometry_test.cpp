@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/FrameGeometry.h"
 
@@ -104,7 +105,13 @@ namespace {
 
 // A 1280 x 800 screen, a frame with a 4-pixel border, the system's largest
 // tracking size a little beyond the screen.
-const FrameLimits kLimits{{0, 0, 1280, 800}, {4, 4, 4, 4}, {150, 150}, {1292, 812}};
+const FrameLimits kLimits{{{{0, 0, 1280, 800}, {0, 0, 1280, 760}}}, {4, 4, 4, 4}, {150, 150}, {1292, 812}};
+
+// Two monitors of different sizes: A, the main one, 1280 x 800 with a
+// 48-pixel taskbar along its bottom, and B, 1024 x 600, to its right, so
+// that a gap lies below B.
+const Monitor kA{{0, 0, 1280, 800}, {0, 0, 1280, 752}}, kB{{1280, 0, 2304, 600}, {1280, 0, 2304, 600}};
+const FrameLimits kTwo{{kA, kB}, {4, 4, 4, 4}, {150, 150}, {2316, 812}};
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -150,10 +157,123 @@ TEST(Keys, StepsWithinTheLimits)
     }
 }
 
+// Keys keep some of the frame's inside on a monitor, not merely within the
+// monitors' span: a frame on B stops above the gap below it, one on both
+// goes on as far as A takes it, and one off every monitor comes back.
+TEST(Keys, StayOnAMonitorWhereMonitorsLeaveGaps)
+{
+    using K = ArrowKey;
+    const struct { RECT frame; K key; bool ctrl, shift; RECT after; const char* what; } cases[] = {
+        {{1400, 590, 1600, 790}, K::Down, true, false, {1400, 595, 1600, 795}, "down on B: its last row"},
+        {{1400, 595, 1600, 795}, K::Down, false, false, {1400, 595, 1600, 795}, "no further into the gap"},
+        {{1200, 590, 1400, 790}, K::Down, true, false, {1200, 600, 1400, 800}, "over A too: on it goes"},
+        {{1275, 650, 1475, 850}, K::Right, true, false, {1275, 650, 1475, 850}, "right below B: A's edge"},
+        {{1270, 650, 1470, 850}, K::Right, true, false, {1275, 650, 1475, 850}, "a 10 step stops there"},
+        {{1270, 300, 1470, 500}, K::Right, true, false, {1280, 300, 1480, 500}, "right beside B: onto B"},
+        {{1400, 300, 1600, 455}, K::Down, false, true, {1400, 300, 1600, 456}, "an edge grows into the gap"},
+        {{1400, 450, 1600, 750}, K::Up, true, true, {1400, 450, 1600, 740}, "and comes back"},
+        {{1400, 650, 1600, 850}, K::Left, false, false, {1275, 650, 1475, 850}, "off every monitor: back on A"},
+    };
+    for (const auto& c : cases) {
+        const RECT r = FrameAfterKey(c.frame, c.key, c.ctrl, c.shift, kTwo);
+        EXPECT_TRUE(SameRect(r, c.after)) << c.what << ": " << Show(r);
+    }
+}
+
+// The largest frame is what the system reports for dragging at the frame's
+// scale, or where it reports nothing, the monitors' span and the border.
+TEST(Keys, TheLargestFrameIsNeverZero)
+{
+    const SIZE reported = LargestFrame({2316, 812}, kTwo.monitors, kTwo.border, kTwo.minimum);
+    EXPECT_EQ(reported.cx, 2316);
+    EXPECT_EQ(reported.cy, 812);
+    const SIZE none = LargestFrame({0, 0}, kTwo.monitors, kTwo.border, kTwo.minimum);
+    EXPECT_EQ(none.cx, 2312);
+    EXPECT_EQ(none.cy, 808);
+    FrameLimits limits = kTwo;
+    limits.maximum = none;
+    const RECT r = FrameAfterKey({500, 300, 700, 500}, ArrowKey::Right, false, true, limits);
+    EXPECT_TRUE(SameRect(r, {500, 300, 701, 500})) << Show(r);
+    const SIZE tiny = LargestFrame({0, 0}, {}, {}, kTwo.minimum);
+    EXPECT_EQ(tiny.cx, 150);
+}
+
+// Shift is held for an arrow that comes from the keypad while NumLock is
+// on, whatever Windows says of Shift then.
+TEST(Keys, TheKeypadsArrowsUnderNumLockCameWithShift)
+{
+    EXPECT_TRUE(ShiftedByNumLock(false, true));
+    EXPECT_FALSE(ShiftedByNumLock(false, false));  // NumLock off: a keypad arrow, unshifted
+    EXPECT_FALSE(ShiftedByNumLock(true, true));    // the arrow keys themselves
+}
+
+SeenWindow Window(const wchar_t* className, RECT bounds, DWORD style = WS_VISIBLE, DWORD exStyle = 0)
+{
+    SeenWindow w;
+    w.className = className;
+    w.style = style;
+    w.exStyle = exStyle;
+    w.bounds = bounds;
+    return w;
+}
+
+// The double-click's choice of window and the frame it gives, on the two
+// monitors, beneath which the desktop's own window spans both and the
+// taskbar runs along A's bottom.
+TEST(Fit, TakesWhatTheUserSeesOnOneMonitor)
+{
+    const SeenWindow taskbar = Window(L"Shell_TrayWnd", {0, 752, 1280, 800});
+    const SeenWindow desktop = Window(L"WorkerW", {0, 0, 2304, 800});
+    SeenWindow progman = Window(L"Progman", {0, 0, 2304, 800}), shell = Window(L"Other", {0, 0, 2304, 800});
+    shell.shell = true;
+    const SeenWindow plain = Window(L"Plain", {300, 200, 700, 500});
+    SeenWindow cloaked = Window(L"Cloaked", {250, 150, 800, 600}), ours = Window(L"Ours", {250, 150, 800, 600});
+    cloaked.cloaked = true;
+    ours.ours = true;
+    const DWORD through = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    const struct {
+        std::vector<SeenWindow> windows;
+        POINT at;
+        RECT frame;
+        const char* what;
+    } cases[] = {
+        {{plain, taskbar, desktop}, {400, 300}, {300, 200, 700, 500}, "a window as it is"},
+        {{plain, taskbar, desktop}, {600, 770}, {0, 650, 1280, 800}, "the taskbar: grown upwards on A"},
+        {{plain, taskbar, desktop}, {100, 100}, {0, 0, 1280, 800}, "the bare desktop on A: A"},
+        {{plain, taskbar, desktop}, {1500, 300}, {1280, 0, 2304, 600}, "the bare desktop on B: B"},
+        {{progman}, {1500, 300}, {1280, 0, 2304, 600}, "the icons' window"},
+        {{shell}, {100, 100}, {0, 0, 1280, 800}, "the shell's window, of any class"},
+        {{Window(L"Max", {-8, -8, 1288, 760}, WS_VISIBLE | WS_MAXIMIZE), desktop}, {600, 300}, {0, 0, 1280, 752},
+         "maximised on A: its work area"},
+        {{Window(L"Max", {1272, -8, 2312, 608}, WS_VISIBLE | WS_MAXIMIZE), desktop}, {1500, 300},
+         {1280, 0, 2304, 600}, "maximised on B"},
+        {{cloaked, ours, plain}, {400, 300}, {300, 200, 700, 500}, "past cloaked and our own"},
+        {{Window(L"Hidden", {250, 150, 800, 600}, 0), Window(L"Min", {250, 150, 800, 600}, WS_VISIBLE | WS_MINIMIZE),
+          plain},
+         {400, 300}, {300, 200, 700, 500}, "past hidden and minimised"},
+        {{Window(L"Shade", {0, 0, 1280, 800}, WS_VISIBLE, through), plain}, {400, 300}, {300, 200, 700, 500},
+         "past one the mouse goes through"},
+        {{Window(L"Layered", {0, 0, 1280, 800}, WS_VISIBLE, WS_EX_LAYERED), plain}, {400, 300}, {0, 0, 1280, 800},
+         "a layered window the mouse meets"},
+        {{Window(L"Small", {300, 200, 400, 280})}, {350, 250}, {300, 200, 450, 350}, "smaller: from its corner"},
+        {{Window(L"Small", {2250, 100, 2300, 180})}, {2260, 150}, {2154, 100, 2304, 250}, "small at B's edge: inwards"},
+        {{Window(L"Across", {1200, 500, 1500, 700})}, {1300, 550}, {1280, 450, 1500, 600},
+         "over the gap: on the monitor with most of it"},
+        {{Window(L"Past", {-100, 100, 400, 400})}, {100, 200}, {0, 100, 400, 400}, "past the left edge: cut"},
+        {{Window(L"Both", {1000, 100, 1600, 500})}, {1100, 200}, {1000, 100, 1600, 500}, "on both, whole: kept"},
+    };
+    for (const auto& c : cases) {
+        RECT r{};
+        ASSERT_TRUE(FrameFittedAt(c.at, c.windows, kTwo, r)) << c.what;
+        EXPECT_TRUE(SameRect(r, c.frame)) << c.what << ": " << Show(r);
+    }
+    RECT r{};
+    EXPECT_FALSE(FrameFittedAt({900, 300}, {plain}, kTwo, r)) << "no window there";
+}
+
 // A window's visible bounds, its extended frame bounds where the system
-// gives them; the frame takes them, no smaller than the minimum from their
-// top-left corner and no larger than the maximum.
-TEST(Fit, TakesTheVisibleBoundsWithinTheLimits)
+// gives them.
+TEST(Fit, VisibleBoundsAreTheExtendedFrameWhereGiven)
 {
     const RECT window{288, 192, 712, 508};
     const RECT extended{295, 200, 705, 500};  // without resize borders and shadow
@@ -162,18 +282,6 @@ TEST(Fit, TakesTheVisibleBoundsWithinTheLimits)
     EXPECT_TRUE(SameRect(VisibleBounds(window, nullptr), window));
     EXPECT_TRUE(SameRect(VisibleBounds(window, &empty), window));
     EXPECT_TRUE(SameRect(VisibleBounds(window, &inverted), window));
-
-    const struct { RECT bounds, frame; const char* what; } cases[] = {
-        {extended, extended, "as it is"},
-        {{300, 200, 400, 280}, {300, 200, 450, 350}, "smaller: the minimum from its top-left corner"},
-        {{300, 200, 400, 700}, {300, 200, 450, 700}, "narrower only"},
-        {{-10, -10, 5000, 5000}, {-10, -10, 1282, 802}, "larger: the maximum"},
-        {{-300, -300, -200, -200}, {-145, -145, 5, 5}, "off the screen: its inside's corner on it"},
-    };
-    for (const auto& c : cases) {
-        const RECT r = FrameFittedTo(c.bounds, kLimits);
-        EXPECT_TRUE(SameRect(r, c.frame)) << c.what << ": " << Show(r);
-    }
 }
 
 TEST(Readout, ShowsTheWindowsSize)
@@ -211,6 +319,11 @@ TEST(Readout, SitsBelowTheCircleClearOfTheMarksAtEveryScale)
         {142, 142, 96, 96},   {134, 134, 96, 96},   {130, 130, 144, 96},
         {126, 126, 144, 96},  {140, 140, 192, 96},  {118, 118, 192, 96},
         {300, 142, 192, 120}, {1000, 1000, 192, 192},
+        // Scales that are not a multiple of 24 DPI step to the next one
+        // below: 110 % and 115 % (106, 110 DPI), 130 %, 175 %.
+        {400, 300, 106, 106}, {126, 126, 106, 96}, {134, 134, 110, 110}, {126, 126, 110, 96},
+        {400, 300, 125, 125}, {160, 160, 125, 125}, {134, 134, 125, 96},
+        {190, 190, 168, 144}, {134, 134, 168, 96}, {1000, 1000, 480, 480}, {400, 400, 480, 312},
     };
     for (const auto& c : cases) {
         const FrameLayout layout = LayOutFrame(c.w, c.h, c.dpi, measure);
@@ -218,6 +331,7 @@ TEST(Readout, SitsBelowTheCircleClearOfTheMarksAtEveryScale)
         const RECT& r = layout.readout;
         const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.dpi);
         EXPECT_EQ(layout.dpi, c.drawnAt) << what;
+        ASSERT_TRUE(layout.showReadout) << what;
         EXPECT_EQ(r.right - r.left, measure(layout.dpi).cx) << what;
         EXPECT_EQ(r.bottom - r.top, measure(layout.dpi).cy) << what;
         EXPECT_LE(std::abs((r.left + r.right) - c.w), 1) << what << ": not centred";
@@ -225,6 +339,10 @@ TEST(Readout, SitsBelowTheCircleClearOfTheMarksAtEveryScale)
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.w && r.bottom <= c.h) << what << ": " << Show(r);
         EXPECT_FALSE(TouchesAMark(r, d)) << what << ": " << Show(r);
     }
+    // Where not even 100 % leaves room, the marks come without a readout.
+    const FrameLayout cramped = LayOutFrame(100, 100, 144, measure);
+    EXPECT_EQ(cramped.dpi, 96);
+    EXPECT_FALSE(cramped.showReadout);
 }
 
 }  // namespace

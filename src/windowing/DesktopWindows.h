@@ -1,0 +1,14 @@
+// The monitors and top-level windows as the system reports them, for the
+// frame's keys and its fit to the window beneath the pointer.
+#pragma once
+
+#include <vector>
+
+#include "Desktop.h"
+
+// Every monitor, the main one first.
+std::vector<Monitor> DesktopMonitors();
+
+// Every shown, not minimised top-level window in the z-order, the topmost
+// first.
+std::vector<SeenWindow> TopLevelWindows();

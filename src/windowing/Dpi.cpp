@@ -1,0 +1,33 @@
+#include "Dpi.h"
+
+#include "framework/SystemLibrary.h"
+
+namespace {
+template <typename Fn>
+Fn User32Function(const char* pszName)
+{
+    return LibraryFunction<Fn>(::GetModuleHandleW(L"user32.dll"), pszName);
+}
+}  // namespace
+
+int WindowDpi(HWND hWnd)
+{
+    static const auto pfn = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (pfn)
+        if (const UINT dpi = pfn(hWnd))
+            return static_cast<int>(dpi);
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+SIZE LargestTrackingSize(HWND hWnd)
+{
+    static const auto pfn = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+    if (pfn) {
+        const UINT dpi = static_cast<UINT>(WindowDpi(hWnd));
+        return SIZE{pfn(SM_CXMAXTRACK, dpi), pfn(SM_CYMAXTRACK, dpi)};
+    }
+    return SIZE{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
+}

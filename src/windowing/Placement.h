@@ -1,0 +1,36 @@
+// Where the program's windows stand: topmost and layered, the tool window's
+// corner, and moves that survive a change of scale on the way.
+#pragma once
+
+#include "framework/Wnd.h"
+
+// Topmost without moving, WS_EX_LAYERED added, and the opacity set through
+// SetLayeredWindowAttributes looked up at run time; when that function is
+// missing a message box says so and the set-up goes on.
+void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
+
+// Puts the window's bottom-right corner on the desktop window's.
+void PlaceBottomRight(CWnd* pWnd);
+
+// Moves the window, keeping its size, to the rectangle that place gives for
+// its current one. Arriving on a monitor of another scale, a window is
+// rescaled by the system on the way: it is then placed once more, at its
+// new size.
+template <typename Place>
+void MoveSettled(CWnd* pWnd, Place place)
+{
+    RECT r;
+    pWnd->GetWindowRect(&r);
+    for (int pass = 0; pass < 2; ++pass) {
+        const LONG w = r.right - r.left, h = r.bottom - r.top;
+        const RECT to = place(r);
+        pWnd->MoveWindow(to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+        pWnd->GetWindowRect(&r);
+        if (r.right - r.left == w && r.bottom - r.top == h)
+            break;
+    }
+}
+
+// Where the layered-window function is looked up; tests point it elsewhere.
+extern LPCWSTR g_pszLayeredModule;
+extern const char* g_pszLayeredFunction;
