@@ -120,17 +120,17 @@ BOOL CReplacementFile::Open(LPCTSTR lpszFileName)
     // What a program that ended part-way left, before a name is chosen.
     for (const tstring& name : file_calls::NamesIn(names.Folder(), names.Prefix()))
         if (names.IsOne(name))
-            file_calls::RemoveUnlessHeld(names.Folder() + name);
+            file_calls::RemoveIfLeftover(names.Folder() + name);
     for (int n = 0; n < names.Count(); ++n) {
         const tstring strNew = names.Path(n);
-        bool taken = false;
-        const FileHandle hFile = file_calls::CreateNew(strNew, taken);
+        bool tryNext = false;
+        const FileHandle hFile = file_calls::CreateNew(strNew, tryNext);
         if (hFile != kNoFile) {
             Attach(hFile, lpszFileName);
             m_strNewName = strNew.c_str();
             return TRUE;
         }
-        if (!taken)
+        if (!tryNext)
             return FALSE;
     }
     return FALSE;
@@ -139,10 +139,29 @@ BOOL CReplacementFile::Open(LPCTSTR lpszFileName)
 BOOL CReplacementFile::Commit()
 {
     Flush();
-    const bool ordinary = file_calls::MakeOrdinary(Handle());
-    Close();
     const tstring strOld(GetFilePath()), strNew(m_strNewName);
-    if (!ordinary || !file_calls::MayReplace(strOld) || !file_calls::MoveOver(strNew, strOld)) {
+    if (!file_calls::MayReplace(strOld)) {
+        Discard();
+        return FALSE;
+    }
+    // Held until it has the old file's place, so that no other writer's
+    // sweep takes it for a leftover; its marks go once it is there, and
+    // only for show: a file system that refuses that still has the picture.
+    bool unsupported = false;
+    if (file_calls::MoveOverHeld(Handle(), strNew, strOld, unsupported)) {
+        file_calls::ClearWritingMarks(Handle());
+        Close();
+        m_strNewName.Empty();
+        return TRUE;
+    }
+    if (!unsupported) {
+        Discard();
+        return FALSE;
+    }
+    // A file system that moves no open file: unmarked before it is let go.
+    file_calls::ClearWritingMarks(Handle());
+    Close();
+    if (!file_calls::MoveOver(strNew, strOld)) {
         Discard();
         return FALSE;
     }

@@ -64,9 +64,12 @@ private:
 // The new file is named after the old one, in no more letters, so that it
 // fits wherever the old one fits: "ScreenShot.BMP" is written as
 // "ScreenShot.~00" (or ~01 and on, while another program writes that one),
-// hidden and temporary while it is written. A new file of that naming that
-// a program left when it ended part-way is removed by the next Open; one
-// that another program is still writing stays.
+// hidden and temporary while it is written, and held until it has the old
+// file's place. A new file of that naming, still so marked, that a program
+// left when it ended part-way is removed by the next Open; one that another
+// program still holds stays, and so does a file the user gave such a name.
+// A name that cannot be had (taken, or held by a file being deleted) is
+// passed for the next.
 class CReplacementFile : public CFile {
 public:
     ~CReplacementFile() override;
@@ -75,10 +78,10 @@ public:
     // takes no new file (it is missing, or not writable); nothing is thrown.
     BOOL Open(LPCTSTR lpszFileName);
     // Flushes the new file (a failure throws CFileException, as a failed
-    // write does), makes it an ordinary file, closes it and moves it over
-    // the old one. FALSE, with the new file removed and the old one as it
-    // was, when it cannot take that place: the old file is held open by
-    // another program, read-only, or a folder.
+    // write does), moves it over the old one, makes it an ordinary file
+    // (where the system lets it) and closes it. FALSE, with the new file
+    // removed and the old one as it was, when it cannot take that place:
+    // the old file is held open by another program, read-only, or a folder.
     BOOL Commit();
 
 private:

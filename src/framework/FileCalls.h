@@ -16,12 +16,15 @@ using tstring = std::basic_string<TCHAR>;
 extern const TCHAR kPathSeparators[];
 
 // A new, empty file of that name, open for writing and shared with nobody,
-// marked as a file being written where the system has such marks (hidden
-// and temporary on Windows); kNoFile, with taken set when a file already
-// has that name.
-FileHandle CreateNew(const tstring& name, bool& taken);
-// Clears the marks that CreateNew gave the file.
-bool MakeOrdinary(FileHandle hFile);
+// held (locked, where the system locks files) and marked as a file being
+// written (hidden and temporary on Windows, no read permission on POSIX)
+// from the moment it has the name. kNoFile, with tryNext set, when that
+// name is taken, or still held by a file being deleted; kNoFile alone when
+// the folder takes no new file.
+FileHandle CreateNew(const tstring& name, bool& tryNext);
+// Clears the marks that CreateNew gave the file, leaving the attributes a
+// new file has; a failure leaves them.
+void ClearWritingMarks(FileHandle hFile);
 // Writes all of the bytes, or gives the system's error code (a short write
 // is a full disk).
 bool Write(FileHandle hFile, const void* data, UINT count, long& error);
@@ -41,13 +44,18 @@ long StreamError();
 // Whether what has that name, if anything, may be replaced: a file whose
 // owner may write it, not a folder.
 bool MayReplace(const tstring& name);
+// Moves the open file, held all the while, over the other in one step.
+// False with unsupported set where the file system cannot move an open
+// file (then MoveOver, once it is closed).
+bool MoveOverHeld(FileHandle hFile, const tstring& from, const tstring& to, bool& unsupported);
 // Moves the file over the other in one step, through to the disk.
 bool MoveOver(const tstring& from, const tstring& to);
 void Remove(const tstring& name);
 // The files in a folder (a path ending with a separator, or empty for the
 // current folder) whose names begin with prefix.
 std::vector<tstring> NamesIn(const tstring& folder, const tstring& prefix);
-// Removes the file unless a program that writes it holds it open.
-void RemoveUnlessHeld(const tstring& name);
+// Removes the file if it carries CreateNew's marks and no program holds it:
+// what a writer left when it ended part-way.
+void RemoveIfLeftover(const tstring& name);
 
 }  // namespace file_calls

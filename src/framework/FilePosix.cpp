@@ -1,5 +1,6 @@
 // The file calls on POSIX systems (the native build of the tests, fuzzers
-// and benchmarks): byte paths, and a lock for a file being written.
+// and benchmarks): byte paths, and a lock for a file being written. Linux's:
+// a file is made without a name first (O_TMPFILE).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "FileCalls.h"
 
@@ -14,18 +16,43 @@ namespace file_calls {
 
 const TCHAR kPathSeparators[] = "/";
 
-FileHandle CreateNew(const tstring& name, bool& taken)
+namespace {
+// The mark of a file being written: writable by its owner, readable by no
+// one, as no finished file of ours is.
+constexpr mode_t kWritingMode = S_IWUSR;
+
+mode_t NewFileMode()
 {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    taken = fd < 0 && errno == EEXIST;
-    // Locked for as long as it is written, so that no one removes it as a
-    // leftover meanwhile.
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+}  // namespace
+
+FileHandle CreateNew(const tstring& name, bool& tryNext)
+{
+    tryNext = false;
+    // Made without a name, marked and locked, and only then named, so that
+    // no sweep ever sees it unheld.
+    const size_t slash = name.find_last_of('/');
+    const tstring folder = slash == tstring::npos ? "." : name.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kWritingMode);
+    if (fd < 0)
+        return kNoFile;
+    if (::fchmod(fd, kWritingMode) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return kNoFile;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        tryNext = errno == EEXIST;
+        ::close(fd);
+        return kNoFile;
+    }
     return fd;
 }
 
-bool MakeOrdinary(FileHandle) { return true; }
+void ClearWritingMarks(FileHandle hFile) { ::fchmod(hFile, NewFileMode()); }
 
 bool Write(FileHandle hFile, const void* data, UINT count, long& error)
 {
@@ -72,6 +99,13 @@ bool MayReplace(const tstring& name)
     return ::stat(name.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR));
 }
 
+// The lock goes with the open file, whatever its name: held throughout.
+bool MoveOverHeld(FileHandle, const tstring& from, const tstring& to, bool& unsupported)
+{
+    unsupported = false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool MoveOver(const tstring& from, const tstring& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 void Remove(const tstring& name) { ::unlink(name.c_str()); }
@@ -89,12 +123,19 @@ std::vector<tstring> NamesIn(const tstring& folder, const tstring& prefix)
     return names;
 }
 
-void RemoveUnlessHeld(const tstring& name)
+void RemoveIfLeftover(const tstring& name)
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat named;
+    if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || (named.st_mode & 07777) != kWritingMode)
+        return;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    // Unlocked, and still the file of that name: a writer that took the name
+    // since holds its own file from the start.
+    struct stat opened, now;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &now) == 0 &&
+        opened.st_ino == now.st_ino && opened.st_dev == now.st_dev)
         ::unlink(name.c_str());
     ::close(fd);
 }

@@ -2,27 +2,41 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+
 #include "FileCalls.h"
 
 namespace file_calls {
 
 const TCHAR kPathSeparators[] = L"\\/";
 
-FileHandle CreateNew(const tstring& name, bool& taken)
+namespace {
+constexpr DWORD kWritingMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+// How long an old file held by another program delays a capture before it
+// is reported: 20 tries 10 ms apart.
+constexpr int kHeldAttempts = 20, kHeldPauseMs = 10;
+}  // namespace
+
+FileHandle CreateNew(const tstring& name, bool& tryNext)
 {
     // Shared with nobody: no other program reads a picture half made, and
-    // no one removes it while it is written.
-    const HANDLE hFile = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    taken = hFile == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS;
+    // no one removes it while it is written. DELETE, so that it takes the
+    // old file's place while still held.
+    const HANDLE hFile = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, kWritingMarks,
+                                       nullptr);
+    // A name that a deleted file still holds (open elsewhere, shared for
+    // deletion: an indexer, a virus scanner, a sync client) is refused as
+    // access denied until that file is closed.
+    const DWORD error = hFile == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    tryNext = error == ERROR_FILE_EXISTS || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
     return hFile;
 }
 
-bool MakeOrdinary(FileHandle hFile)
+void ClearWritingMarks(FileHandle hFile)
 {
     FILE_BASIC_INFO info{};  // times of 0 stay as they are
-    info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    return ::SetFileInformationByHandle(hFile, FileBasicInfo, &info, sizeof info) != FALSE;
+    info.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;  // as on any new file, for backups
+    ::SetFileInformationByHandle(hFile, FileBasicInfo, &info, sizeof info);
 }
 
 bool Write(FileHandle hFile, const void* data, UINT count, long& error)
@@ -74,6 +88,34 @@ bool MayReplace(const tstring& name)
     return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+bool MoveOverHeld(FileHandle hFile, const tstring& from, const tstring& to, bool& unsupported)
+{
+    (void)from;
+    // FILE_RENAME_INFO ends with the name, of any length.
+    std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(WCHAR));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(WCHAR));
+    std::copy(to.begin(), to.end(), info->FileName);
+    // Another writer that has just put its file there holds it a moment
+    // longer, to clear its marks and close it: it is given that moment.
+    // What stays held (a viewer that keeps it open) is refused after it.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kHeldAttempts; ++attempt) {
+        if (attempt)
+            ::Sleep(kHeldPauseMs);
+        if (::SetFileInformationByHandle(hFile, FileRenameInfo, info, static_cast<DWORD>(buffer.size())))
+            return true;
+        error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            break;
+    }
+    unsupported = error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+                  error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+    return false;
+}
+
 bool MoveOver(const tstring& from, const tstring& to)
 {
     return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
@@ -97,8 +139,16 @@ std::vector<tstring> NamesIn(const tstring& folder, const tstring& prefix)
     return names;
 }
 
-// A file that another program writes is open and shared with nobody, which
-// the system's removal respects.
-void RemoveUnlessHeld(const tstring& name) { ::DeleteFileW(name.c_str()); }
+// A file that another program writes is open and shared with nobody,
+// which the system's removal respects. A writer's is hidden; not every file
+// system keeps the temporary mark (Wine's drops it), so hidden is the sign,
+// and a file of that naming that the user can see is left alone.
+void RemoveIfLeftover(const tstring& name)
+{
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
+        !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        ::DeleteFileW(name.c_str());
+}
 
 }  // namespace file_calls

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +98,46 @@ TEST(BmpWriter, ANameAsLongAsTheFileSystemTakesIsWritten)
     CScreenShot shot;
     EXPECT_TRUE(shot.SaveAsBMP(folder.Path(name).c_str(), dib.get()));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{name});
+}
+
+// The next capture removes only what a writer left: a file of the new
+// files' naming (a number as long as keeps the name the old one's length)
+// that still carries a writer's mark (no read permission) and that no
+// writer holds (locked). The new file ends with the mode any new file has.
+TEST(BmpWriter, TheSweepRemovesOnlyWhatAWriterLeft)
+{
+    const struct { const char* target; std::vector<std::string> marked, unmarked, held, left; } cases[] = {
+        {"ScreenShot.BMP",
+         {"ScreenShot.~00", "ScreenShot.~07", "ScreenShot.~ab", "ScreenShot.~123", "Screen.~00"},
+         {"ScreenShot.~05"},
+         {"ScreenShot.~01"},
+         {"Screen.~00", "ScreenShot.BMP", "ScreenShot.~01", "ScreenShot.~05", "ScreenShot.~123", "ScreenShot.~ab"}},
+        {"Shot.ab", {"Shot.~3", "Shot.~03"}, {}, {}, {"Shot.ab", "Shot.~03"}},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        std::vector<int> locks;
+        for (const auto* names : {&c.marked, &c.unmarked, &c.held})
+            for (const std::string& name : *names) {
+                WriteText(folder.Path(name), "left");
+                ::chmod(folder.Path(name).c_str(), names == &c.unmarked ? 0644 : S_IWUSR);
+            }
+        for (const std::string& name : c.held) {
+            locks.push_back(::open(folder.Path(name).c_str(), O_WRONLY));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+        DibPtr dib = MakeDib(4, 4, 24);
+        CScreenShot shot;
+        EXPECT_TRUE(shot.SaveAsBMP(folder.Path(c.target).c_str(), dib.get())) << c.target;
+        for (int fd : locks)
+            ::close(fd);
+        EXPECT_EQ(folder.Entries(), c.left) << c.target;
+        struct stat st;
+        ASSERT_EQ(::stat(folder.Path(c.target).c_str(), &st), 0);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << c.target;
+    }
 }
 
 // Whatever stops the writer before it starts or at the end, the last

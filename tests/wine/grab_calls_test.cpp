@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <shellapi.h>
 
 #include "ImportPatch.h"
 #include "MessageBoxReader.h"
@@ -308,18 +312,20 @@ TEST(Replacing, TheNewFileFitsWhereverTheOldOneFitsAndIsHiddenUntilDone)
     EXPECT_EQ(left[0].first, L"ScreenShot.BMP");
 }
 
-// What a writer that ended part-way left under the new file's naming is
-// removed by the next capture; a new file that another program still
-// writes (open, shared with nobody) stays, and so do files of other names.
+// What a writer that ended part-way left under the new file's naming, still
+// hidden, is removed by the next capture; a new file that another program
+// still writes (open, shared with nobody) stays, and so do a file of that
+// naming that is not hidden (the user's), and files of other names.
 TEST(Replacing, WhatAnEndedWriterLeftIsRemovedAndNothingElse)
 {
     ScratchFolder folder;
     const auto target = folder.Path("ScreenShot.BMP");
     for (const char* name : {"ScreenShot.~00", "ScreenShot.~07", "ScreenShot.~bak", "ScreenShot.~123",
-                             "ScreenShot.~01", "Screen.~00"}) {
+                             "ScreenShot.~01", "ScreenShot.~ab", "Screen.~00"}) {
         WriteText(folder.Path(name), "left");
-        ::SetFileAttributesW(folder.Path(name).c_str(), FILE_ATTRIBUTE_HIDDEN);
+        ::SetFileAttributesW(folder.Path(name).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
     }
+    WriteText(folder.Path("ScreenShot.~05"), "the user's");
     HANDLE written = ::CreateFileW(folder.Path("ScreenShot.~01").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    0, nullptr);
     ASSERT_NE(written, INVALID_HANDLE_VALUE);
@@ -328,6 +334,146 @@ TEST(Replacing, WhatAnEndedWriterLeftIsRemovedAndNothingElse)
     EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE));
     EXPECT_TRUE(shot.m_bFileWritten);
     ::CloseHandle(written);
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Screen.~00", "ScreenShot.BMP", "ScreenShot.~01",
-                                                          "ScreenShot.~123", "ScreenShot.~bak"}));
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{"Screen.~00", "ScreenShot.BMP", "ScreenShot.~01", "ScreenShot.~05",
+                                        "ScreenShot.~123", "ScreenShot.~ab", "ScreenShot.~bak"}));
+}
+
+namespace {
+ImportPatch* g_createPatch = nullptr;
+
+// Windows keeps the name of a file that was deleted while another program
+// held it open, shared for deletion, until that program closes it, and
+// refuses to create a file of that name meanwhile as access denied. Wine
+// frees the name at once; this stands in for Windows while the leftover
+// "~00" is held.
+HANDLE WINAPI CreateAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                              DWORD disposition, DWORD flags, HANDLE templateFile)
+{
+    const std::wstring n = name;
+    if (disposition == CREATE_NEW && n.size() > 4 && n.compare(n.size() - 4, 4, L".~00") == 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return g_createPatch->Original<decltype(&::CreateFileW)>()(name, access, share, security, disposition, flags,
+                                                               templateFile);
+}
+}  // namespace
+
+// A leftover that another program holds open, shared for deletion (an
+// indexer, a virus scanner, a sync client), is only marked for deletion by
+// the sweep and keeps its name until closed: the capture takes the next.
+TEST(Replacing, ANameThatADeletedFileStillHoldsIsPassedForTheNext)
+{
+    ScratchFolder folder;
+    const auto target = folder.Path("ScreenShot.BMP");
+    WriteText(folder.Path("ScreenShot.~00"), "left");
+    ::SetFileAttributesW(folder.Path("ScreenShot.~00").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
+    HANDLE indexer = ::CreateFileW(folder.Path("ScreenShot.~00").c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+    ASSERT_NE(indexer, INVALID_HANDLE_VALUE);
+    {
+        ImportPatch asWindows("kernel32.dll", "CreateFileW", reinterpret_cast<const void*>(&CreateAsWindows));
+        g_createPatch = &asWindows;
+        ASSERT_TRUE(asWindows.Applied());
+        CScreenShot shot;
+        shot.m_rcCapture = {0, 0, 32, 24};
+        EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE));
+        EXPECT_TRUE(shot.m_bFileWritten);
+    }
+    ::CloseHandle(indexer);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"});
+}
+
+namespace {
+ImportPatch* g_attributePatch = nullptr;
+
+// A redirector that moves files but refuses their attributes (WebDAV,
+// some NAS and cloud drives).
+BOOL WINAPI RefusingAttributes(HANDLE file, FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size)
+{
+    if (what == FileBasicInfo) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return g_attributePatch->Original<decltype(&::SetFileInformationByHandle)>()(file, what, info, size);
+}
+}  // namespace
+
+// Clearing the new file's marks is for show: where the file system refuses
+// it, the picture is saved all the same. Where it takes it, the file has
+// the attributes of any new file, the archive bit (backups) included.
+TEST(Replacing, TheMarksAreClearedForShowAndOnlyOnceTheFileIsInPlace)
+{
+    for (const bool refused : {false, true}) {
+        ScratchFolder folder;
+        const auto target = folder.Path("ScreenShot.BMP");
+        WriteText(target, "the last capture");
+        std::optional<ImportPatch> refusing;
+        if (refused) {
+            refusing.emplace("kernel32.dll", "SetFileInformationByHandle",
+                             reinterpret_cast<const void*>(&RefusingAttributes));
+            ASSERT_TRUE(refusing->Applied());
+            g_attributePatch = &*refusing;
+        }
+        CScreenShot shot;
+        shot.m_rcCapture = {0, 0, 32, 24};
+        EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE)) << refused;
+        EXPECT_TRUE(shot.m_bFileWritten) << refused;
+        EXPECT_NE(ReadText(target), "the last capture") << refused;
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"}) << refused;
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (!refused) {
+            EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_ARCHIVE),
+                      DWORD{FILE_ATTRIBUTE_ARCHIVE})
+                << std::hex << attributes;
+        }
+    }
+}
+
+// Two programs saving the same capture at once, again and again: neither
+// takes the other's new file for a leftover, and every capture is saved.
+TEST(Replacing, TwoWritersAtOnceBothSaveEveryTime)
+{
+    ScratchFolder folder;
+    const std::wstring target = folder.Path("ScreenShot.BMP").wstring();
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    PROCESS_INFORMATION writers[2]{};
+    for (auto& pi : writers) {
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --save-loop 50 \"" + target + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        ASSERT_TRUE(::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    }
+    for (auto& pi : writers) {
+        ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 120000), WAIT_OBJECT_0);
+        DWORD failed = 0;
+        ::GetExitCodeProcess(pi.hProcess, &failed);
+        EXPECT_EQ(failed, 0u) << "captures not saved";
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"});
+}
+
+int main(int argc, char** argv)
+{
+    // One of the two writers: the number of its captures that were not saved.
+    if (argc == 4 && std::strcmp(argv[1], "--save-loop") == 0) {
+        int failed = 0;
+        const int count = std::atoi(argv[2]);
+        int wide = 0;
+        wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &wide);
+        for (int i = 0; i < count; ++i) {
+            CScreenShot shot;
+            shot.m_rcCapture = {0, 0, 32, 24};
+            if (!shot.CaptureToFile(CString(args[3]), FALSE) || !shot.m_bFileWritten)
+                ++failed;
+        }
+        return failed;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
