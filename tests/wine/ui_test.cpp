@@ -5,6 +5,7 @@
 #include <imm.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,17 +13,20 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ImportPatch.h"
 #include "ProcessCounts.h"
 #include "UiDriver.h"
 #include "app/OutputLocation.h"
 #include "app/VistrelDlg.h"
+#include "windowing/CaptureExclusion.h"
 #include "windowing/Dpi.h"
 #include "windowing/Placement.h"
 #include "windowing/ScreenSettle.h"
 #include "frame/FrameGeometry.h"
 #include "frame/VistrelShotDlg.h"
+#include "framework/DC.h"
 #include "framework/Exceptions.h"
 #include "framework/WinApp.h"
 #include "imaging/GrabCalls.h"
@@ -50,6 +54,10 @@ constexpr DWORD kNotAsWindows7 = 0xFFFF;
 // repaint or per capture; so a count is taken once it has settled, and may
 // stray from its baseline by this much and no more.
 constexpr long kSystemNoise = 5;
+
+// A key message's lParam for one press of an arrow key (an extended key)
+// and of the keypad's arrow (the same code, not extended).
+constexpr LPARAM kArrowKey = 1 | KF_EXTENDED << 16, kKeypadArrow = 1;
 
 template <typename Counter>
 long Settled(Counter count, long baseline)
@@ -638,13 +646,164 @@ TEST(Frame, TakesKeysAsItOpensAndShowsItsSize)
 
         ::SetWindowPos(frame, nullptr, 300, 200, 240, 180, SWP_NOZORDER);
         EXPECT_EQ(WindowText(frame), "240 × 180");
-        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, 1);
-        ::PostMessageW(frame, WM_KEYDOWN, VK_DOWN, 1);
+        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+        ::PostMessageW(frame, WM_KEYDOWN, VK_DOWN, kArrowKey);
         ::SendMessageW(frame, WM_NULL, 0, 0);
         EXPECT_TRUE(WaitFor([frame] { return WindowRect(frame).left == 301 && WindowRect(frame).top == 201; }))
             << WindowRect(frame).left << "," << WindowRect(frame).top;
-        EXPECT_EQ(WindowRect(tool).right, 301);
-        EXPECT_EQ(WindowRect(tool).top, 201);
+        // Docked as the frame's move is handled, which this thread may see
+        // begin before it ends.
+        EXPECT_TRUE(WaitFor([tool] { return WindowRect(tool).right == 301 && WindowRect(tool).top == 201; }))
+            << WindowRect(tool).right << "," << WindowRect(tool).top;
+    });
+}
+
+// While a modal window of the program is open (here the About box), the
+// frame takes no command: its keys, Enter, Escape and the double-click do
+// nothing, and no capture runs under the box. Once it closes they work.
+TEST(Frame, TakesNoCommandWhileAModalWindowIsOpen)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        ::SetWindowPos(frame, nullptr, 300, 200, 240, 180, SWP_NOZORDER);
+        ::PostMessageA(tool, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+        HWND about = WaitFor([] { return FindUiWindow(kAboutCaption); });
+        ASSERT_TRUE(about);
+        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+        ::PostMessageW(frame, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 20));
+        ::PostMessageW(frame, WM_COMMAND, IDOK, 0);
+        ::PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
+        ::SendMessageW(frame, WM_NULL, 0, 0);
+        ::SendMessageW(tool, WM_NULL, 0, 0);
+        ::Sleep(300);
+        const RECT still = WindowRect(frame);
+        EXPECT_TRUE(::IsWindow(frame));
+        EXPECT_EQ(still.left, 300);
+        EXPECT_EQ(still.right - still.left, 240);
+        EXPECT_EQ(editor.Starts(), 0) << "a capture ran under the About box";
+        ::PostMessageA(about, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([about] { return !::IsWindow(about); }));
+        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+        EXPECT_TRUE(WaitFor([frame] { return WindowRect(frame).left == 301; }));
+        ::PostMessageW(frame, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitFor([&] { return editor.Starts() == 1; }));
+    });
+}
+
+// With NumLock on, Windows lets Shift go for the keypad's arrows and sends
+// them as arrows: such an arrow sizes the frame as Shift with an arrow key
+// does. The arrow keys themselves still move it.
+TEST(Frame, TheKeypadsArrowsUnderNumLockSizeAsWithShift)
+{
+    RunToolWindow(theTestApp, [] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        Press(tool);
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        ::SetWindowPos(frame, nullptr, 300, 200, 240, 180, SWP_NOZORDER);
+        // The key state is the frame's thread's: shared with it, NumLock on.
+        ASSERT_TRUE(::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, TRUE));
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        const BYTE numLock = keys[VK_NUMLOCK];
+        keys[VK_NUMLOCK] |= 1;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = keys[VK_RSHIFT] = 0;
+        ::SetKeyboardState(keys);
+        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kKeypadArrow);
+        const bool sized = WaitFor([frame] { return WindowRect(frame).right == 541; }, 3000);
+        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+        const bool moved = WaitFor([frame] { return WindowRect(frame).left == 301; }, 3000);
+        keys[VK_NUMLOCK] = numLock;
+        ::SetKeyboardState(keys);
+        ::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, FALSE);
+        EXPECT_TRUE(sized) << "the keypad's arrow did not size: " << WindowRect(frame).left << ","
+                           << WindowRect(frame).right;
+        EXPECT_TRUE(moved) << "the arrow key did not move";
+    });
+}
+
+// A frame whose drawing a test can ask for, part by part.
+class CDrawnFrame : public CVistrelShotDlg {
+public:
+    using CVistrelShotDlg::Draw;
+    using CVistrelShotDlg::kMarks;
+    using CVistrelShotDlg::kReadout;
+};
+
+// The pixels that one part of the frame's drawing lights, for a client area
+// of w x h at a scale: drawn by the frame itself into a bitmap, white on
+// black.
+std::vector<bool> DrawnPixels(CDrawnFrame& frame, int w, int h, int dpi, int parts)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<bool> lit(static_cast<size_t>(w) * h);
+    CDC dc;
+    if (!bitmap || !dc.CreateCompatibleDC(nullptr))
+        return lit;
+    const HGDIOBJ old = dc.SelectObject(bitmap);
+    std::memset(bits, 0, lit.size() * 4);
+    frame.Draw(dc, RECT{0, 0, w, h}, dpi, parts);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    for (size_t i = 0; i < lit.size(); ++i)
+        lit[i] = (pixels[i] & 0xFFFFFF) != 0;
+    dc.SelectObject(old);
+    ::DeleteObject(bitmap);
+    return lit;
+}
+
+// Painted for real, the readout lights no pixel that a mark lights, at the
+// scales Windows offers (110 % to 200 %, custom ones included) and from the
+// smallest frame's client area up; and where there is room, it is there.
+TEST(Frame, TheReadoutIsClearOfTheMarksAtEveryScale)
+{
+    RunToolWindow(theTestApp, [] {
+        ASSERT_TRUE(ToolWindow());
+        CDrawnFrame frame;  // this thread's, for this test alone
+        ASSERT_TRUE(frame.Create(IDD_SHOT_DIALOG, nullptr));
+        RECT window = WindowRect(frame.m_hWnd), client{};
+        ::GetClientRect(frame.m_hWnd, &client);
+        const int border = (window.right - window.left) - client.right;
+        for (const int dpi : {106, 110, 115, 120, 144, 168, 192}) {
+            // Client areas from that of the smallest frame with Windows 10's
+            // borders at 200 % up; the readout shows the window's size.
+            for (const int size : {110, 118, 126, 134, 142, 150, 166, 200, 260, 400}) {
+                ::SetWindowPos(frame.m_hWnd, nullptr, 200, 100, size + border, size + border,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+                const int w = size, h = size;
+                const std::vector<bool> marks = DrawnPixels(frame, w, h, dpi, CDrawnFrame::kMarks);
+                const std::vector<bool> readout = DrawnPixels(frame, w, h, dpi, CDrawnFrame::kReadout);
+                // Clear: no readout pixel on a mark's pixel or next to one.
+                size_t touching = 0, text = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        if (!readout[static_cast<size_t>(y) * w + x])
+                            continue;
+                        ++text;
+                        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                            for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                                if (marks[static_cast<size_t>(ny) * w + nx]) {
+                                    ++touching;
+                                    ny = h;
+                                    break;
+                                }
+                    }
+                EXPECT_EQ(touching, 0u) << size << " at " << dpi << " DPI: readout pixels on or by the marks";
+                if (size >= 260) {
+                    EXPECT_GT(text, 20u) << size << " at " << dpi << " DPI: no readout";
+                }
+            }
+        }
+        frame.DestroyWindow();
     });
 }
 
@@ -696,6 +855,11 @@ TEST(Capture, AnExceptionInTheCaptureLeavesNoFrame)
         ASSERT_FALSE(::IsWindow(frame)) << "the frame was left";
         const RECT back = WindowRect(tool);
         EXPECT_TRUE(::EqualRect(&corner, &back)) << "the tool window is not in its corner";
+        DWORD affinity = 0xFF;
+        if (SystemCanExcludeFromCapture()) {
+            ASSERT_TRUE(::GetWindowDisplayAffinity(tool, &affinity));
+            EXPECT_EQ(affinity, DWORD{WDA_NONE}) << "the tool window is still left out of captures";
+        }
         EXPECT_EQ(editor.Starts(), 0);
         Press(tool);
         frame = FrameWindow();
@@ -703,6 +867,32 @@ TEST(Capture, AnExceptionInTheCaptureLeavesNoFrame)
         const RECT reopened = WindowRect(frame);
         EXPECT_TRUE(::EqualRect(&opened, &reopened)) << "not a new frame in the middle";
     });
+}
+
+namespace {
+// What a compatibility mode for Windows 7 makes the version calls report.
+BOOL WINAPI VerifyAsWindows7(LPOSVERSIONINFOEXW, DWORD, DWORDLONG) { return FALSE; }
+NTSTATUS WINAPI GetVersionAsWindows7(PRTL_OSVERSIONINFOW version)
+{
+    version->dwMajorVersion = 6;
+    version->dwMinorVersion = 1;
+    version->dwBuildNumber = 7601;
+    return 0;
+}
+}  // namespace
+
+// Whether the windows can be left out of captures is told by the kernel's
+// own numbers, not by the calls that a compatibility mode answers for
+// Windows 7 (it does so by patching the program's imports, as here): the
+// lane that reports Windows 11 can, the one that reports Windows 7 cannot.
+TEST(CaptureExclusion, IsToldByTheRealVersionWhateverACompatibilityModeReports)
+{
+    ImportPatch verify("kernel32.dll", "VerifyVersionInfoW", reinterpret_cast<const void*>(&VerifyAsWindows7));
+    ImportPatch version("ntdll.dll", "RtlGetVersion", reinterpret_cast<const void*>(&GetVersionAsWindows7));
+    ASSERT_TRUE(verify.Applied() || version.Applied());
+    const char* lane = std::getenv("VISTREL_LANE");
+    ASSERT_TRUE(lane);
+    EXPECT_EQ(SystemCanExcludeFromCapture(), std::strcmp(lane, "wine10") == 0);
 }
 
 // Touch and pen are input wherever the system has them, whatever version of
