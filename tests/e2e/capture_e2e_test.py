@@ -876,6 +876,20 @@ def readout_band(frame):
     return t.screenshot().crop((cx - 60, cy + 27, cx + 60, cy + 45))
 
 
+def check_readout(band):
+    """The band shows a readout: white text on the frame's black, some 50
+    pixels wide or more, centred below the circle, and nothing else there
+    (no mark, no ground showing through)."""
+    lit = [(x, y) for y in range(band.height) for x in range(band.width) if min(band.getpixel((x, y))) >= 200]
+    t.check(len(lit) >= 40, "no readout below the circle (%d white pixels)" % len(lit))
+    xs = [x for x, _ in lit]
+    left, right = min(xs), max(xs) + 1
+    t.check(right - left >= 50, "the readout is %d pixels wide" % (right - left))
+    t.check(abs((left + right) - band.width) <= 6, "the readout is not centred: %d to %d" % (left, right))
+    others = sum(1 for p in band.getdata() if 8 < max(p) and min(p) < 200)
+    t.check(others <= len(lit), "the band shows more than white on black: %d other pixels" % others)
+
+
 def scenario_keys():
     """Keys on the frame, which is active as it opens: arrows move it a
     pixel, with Ctrl ten; with Shift they move its right or bottom edge;
@@ -888,7 +902,7 @@ def scenario_keys():
         x, y, w, h = geometry(frame)
         t.check(window_name(frame) == "%d × %d" % (w, h), "the frame's text reads %r" % window_name(frame))
         band = readout_band(frame)
-        t.check(sum(1 for p in band.getdata() if min(p) >= 200) >= 40, "no readout below the circle")
+        check_readout(band)
         steps = [("Right", (1, 0, 0, 0)), ("ctrl+Right", (10, 0, 0, 0)), ("Up", (0, -1, 0, 0)),
                  ("ctrl+Down", (0, 10, 0, 0)), ("Left", (-1, 0, 0, 0)), ("shift+Right", (0, 0, 1, 0)),
                  ("shift+Down", (0, 0, 0, 1)), ("ctrl+shift+Left", (0, 0, -10, 0)), ("ctrl+shift+Up", (0, 0, 0, -10))]
@@ -896,6 +910,7 @@ def scenario_keys():
             x, y, w, h = x + dx, y + dy, w + dw, h + dh
             key_step(tool, frame, keys, (x, y, w, h))
         t.check(window_name(frame) == "%d × %d" % (w, h), "the frame's text reads %r" % window_name(frame))
+        check_readout(readout_band(frame))
         t.check(readout_band(frame) != band, "the readout did not change with the frame's size")
 
         # Held, the keys repeat at the keyboard's rate, down to the minimum.
@@ -958,6 +973,100 @@ def scenario_fit():
             press(tool)
             wait_for("the editor", lambda: visible("^Editor"))
             check_capture(*target, expected=seen)
+            close_editor()
+
+
+def double_click(x, y):
+    xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+
+
+def fitted(frame, expected, how):
+    """The frame at expected (x, y, width, height) after a fit."""
+    wait_for("%s: the frame at %s (it is at %s)" % (how, expected, geometry(frame)),
+             lambda: geometry(frame) == expected, timeout=5)
+
+
+def scenario_edges():
+    """The edges of a desktop like Windows': beneath everything a window of
+    the desktop's own class (WorkerW) spans the monitors, and a taskbar
+    (Shell_TrayWnd) runs along the main monitor's bottom. A double-click
+    fits the frame to the monitor under the bare desktop, to the taskbar
+    grown upwards on its monitor (the capture is those pixels), and to a
+    maximised window's work area. (The taskbar's stand-in ends short of the
+    tool window's corner, where it would take the presses.) With two monitors of different sizes,
+    the frame fits the smaller one, and a held Ctrl+Down keeps some of its
+    inside on it rather than in the gap below. Enter in the frame does
+    nothing while the About box is open, and captures once it is closed."""
+    seen = system()
+    left, top, right, bottom = (int(v) for v in seen["work"].split(","))
+    two = seen["monitors"] == "2"
+    with probe_window((0, 0, screen[0], screen[1]), "class=WorkerW", "bottom"), \
+            probe_window((0, 752, 1100, 48), "class=Shell_TrayWnd", "topmost"):
+        time.sleep(0.5)
+        shown = t.screenshot()
+        with vistrel() as (app, tool):
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            double_click(fx + fw // 2, fy + 20)
+            fitted(frame, (0, 0, 1280, 800), "the bare desktop")
+            double_click(600, 776)
+            taskbar = (0, 650, 1100, 150)
+            fitted(frame, taskbar, "the taskbar")
+            docked_to(tool, taskbar)
+            xdo("key", "Return")
+            wait_for("the editor", lambda: visible("^Editor"))
+            check_capture(*taskbar, expected=shown.crop((0, 650, 1100, 800)))
+            close_editor()
+
+            xdo("windowraise", tool)  # over the desktop's stand-in in X, as on Windows
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            with probe_window((200, 150, 500, 400), "maximised"):
+                # X keeps no topmost order for Wine's unmanaged windows: the
+                # new window is raised over the frame there, not on Windows.
+                time.sleep(0.5)
+                xdo("windowraise", frame)
+                time.sleep(0.3)
+                double_click(fx + fw // 2, fy + 20)
+                fitted(frame, (left, top, right - left, bottom - top), "a maximised window")
+            if two:
+                xdo("key", "--repeat", "30", "--delay", "30", "ctrl+Right")
+                wait_for("the frame moved onto B", lambda: geometry(frame)[0] == 300)
+                double_click(1500, 300)
+                fitted(frame, (1280, 0, 1024, 600), "the bare desktop on B")
+                xdo("keydown", "ctrl+Down")
+                time.sleep(4)  # 60 steps would reach B's bottom, the repeat makes some 80
+                xdo("keyup", "Down")
+                xdo("keyup", "ctrl")
+                time.sleep(0.3)
+                x, y, w, h = geometry(frame)
+                t.check((x, w, h) == (1280, 1024, 600) and 580 <= y < 600,
+                        "held Ctrl+Down took the frame to %s: into the gap below B" % ((x, y, w, h),))
+                docked_to(tool, (x, y, w, h))
+
+            # Enter in the frame under the About box takes nothing: a new
+            # frame in the middle, the tool window beside it.
+            xdo("key", "Escape")
+            wait_for("the tool window in its corner", lambda: in_corner(tool))
+            xdo("windowraise", tool)
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            open_about(tool)
+            about = wait_for("the About box", lambda: visible("^" + ABOUT[0]))[0]
+            x, y, w, h = geometry(frame)
+            xdo("windowraise", frame)  # over the About box in X, as it is on Windows
+            click(x + w // 2, y + h // 2)
+            xdo("key", "Return")
+            time.sleep(1.5)
+            t.check(len(editor_starts()) == 1, "Enter under the About box took a capture")
+            t.check(visible_id(about) and visible_id(frame), "the About box or the frame went on Enter")
+            take_box(ABOUT[0])
+            wait_for("the About box to close", lambda: not visible_id(about))
+            click(x + w // 2, y + h // 2)
+            xdo("key", "Return")
+            wait_for("the editor after the About box", lambda: len(editor_starts()) == 2)
             close_editor()
 
 
@@ -1072,6 +1181,13 @@ DESKTOPS = {
     "session_end": ("session_end", dict(), {}),
     "settle_floor": ("settle_floor", dict(registry={"Software\\Wine\\Debug": {"RelayInclude": RELAYED}}), {}),
 }
+# Two monitors of different sizes, a gap below the smaller one; Wine 10
+# cannot carve them (see the monitors scenario), so there the edges are
+# those of one monitor.
+if os.environ.get("VISTREL_LANE") != "wine10":
+    DESKTOPS["edges"] = ("edges", dict(screen="2304x800x24", monitors=[("*A", "1280x800+0+0"),
+                                                                       ("B", "1024x600+1280+0")]),
+                         {"monitors": "2", "virtual": "0,0,2304,800"})
 
 name = scenario.removesuffix("_en")
 run, settings, expected, folders = (DESKTOPS.get(name, (name, None, {})) + ([],))[:4]

@@ -16,11 +16,15 @@
 //               window to close
 //   hold PATH   opens the file sharing nothing, prints "held" and keeps it
 //               open until its standard input ends
-//   window X Y W H [hidden]
+//   window X Y W H [OPTION...]
 //               shows a window of that rectangle, painted in coloured
 //               bands, prints "shown" once it is painted and keeps it until
-//               its standard input ends; hidden: a topmost window that is
-//               never shown, prints "made"
+//               its standard input ends. Options: hidden: a topmost window
+//               that is never shown, prints "made"; class=NAME: of that
+//               window class (the desktop's own, the taskbar's); topmost;
+//               bottom: beneath every other window, as the desktop's are;
+//               maximised: a captioned window, maximised where the system
+//               puts maximised windows (the rectangle is its restored one)
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -57,20 +61,31 @@ LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
+struct ProbeOptions {
+    bool hidden = false, topmost = false, bottom = false, maximised = false;
+    std::wstring className = L"VistrelProbeWindow";
+};
+
 // Shows the bands at the rectangle (or makes a hidden topmost window there)
 // until standard input ends.
-int ShowWindowUntilInputEnds(int x, int y, int w, int h, bool hidden)
+int ShowWindowUntilInputEnds(int x, int y, int w, int h, const ProbeOptions& o)
 {
+    const bool hidden = o.hidden;
     WNDCLASSW wc{};
     wc.lpfnWndProc = BandsProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VistrelProbeWindow";
+    wc.lpszClassName = o.className.c_str();
     ::RegisterClassW(&wc);
-    HWND hwnd = ::CreateWindowExW(hidden ? WS_EX_TOPMOST : 0, wc.lpszClassName, L"Probe window",
-                                  WS_POPUP | (hidden ? 0 : WS_VISIBLE), x, y, w, h, nullptr, nullptr,
+    const DWORD style = o.maximised ? WS_OVERLAPPEDWINDOW : WS_POPUP;
+    HWND hwnd = ::CreateWindowExW(hidden || o.topmost ? WS_EX_TOPMOST : 0, wc.lpszClassName, L"Probe window",
+                                  style | (hidden ? 0 : WS_VISIBLE), x, y, w, h, nullptr, nullptr,
                                   wc.hInstance, nullptr);
     if (!hwnd)
         return 1;
+    if (o.maximised)
+        ::ShowWindow(hwnd, SW_MAXIMIZE);
+    if (o.bottom)
+        ::SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::UpdateWindow(hwnd);
     std::puts(hidden ? "made" : "shown");
     std::fflush(stdout);
@@ -137,6 +152,11 @@ int main(int argc, char** argv)
         RECT d;
         ::GetWindowRect(::GetDesktopWindow(), &d);
         std::printf("desktop=%ld,%ld,%ld,%ld\n", d.left, d.top, d.right, d.bottom);
+        MONITORINFO primary{};
+        primary.cbSize = sizeof primary;
+        ::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+        std::printf("work=%ld,%ld,%ld,%ld\n", primary.rcWork.left, primary.rcWork.top, primary.rcWork.right,
+                    primary.rcWork.bottom);
         wchar_t* folder = nullptr;  // of any length
         if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &folder)))
             std::printf("desktopdir=%s\n", Utf8(folder).c_str());
@@ -183,10 +203,27 @@ int main(int argc, char** argv)
         ::CloseHandle(file);
         return 0;
     }
-    if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "window") == 0)
-        return ShowWindowUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
-                                        argc == 7 && std::strcmp(argv[6], "hidden") == 0);
+    if (argc >= 6 && std::strcmp(argv[1], "window") == 0) {
+        ProbeOptions o;
+        for (int i = 6; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (option == "hidden")
+                o.hidden = true;
+            else if (option == "topmost")
+                o.topmost = true;
+            else if (option == "bottom")
+                o.bottom = true;
+            else if (option == "maximised")
+                o.maximised = true;
+            else if (option.compare(0, 6, "class=") == 0)
+                o.className.assign(option.begin() + 6, option.end());
+            else
+                return 2;
+        }
+        return ShowWindowUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                        std::atoi(argv[5]), o);
+    }
     std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH"
-                         " | window X Y W H [hidden]\n");
+                         " | window X Y W H [hidden|topmost|bottom|maximised|class=NAME...]\n");
     return 2;
 }
