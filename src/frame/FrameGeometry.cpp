@@ -251,7 +251,7 @@ bool OnMonitorsWhole(const RECT& r, const std::vector<Monitor>& monitors)
     Int64 shown = 0;
     for (const Monitor& m : monitors)
         shown += OverlapArea(r, m.bounds);
-    return shown == Int64{r.right - r.left} * (r.bottom - r.top);
+    return shown == Extent(r.left, r.right) * Extent(r.top, r.bottom);
 }
 
 bool IsDesktopWindow(const SeenWindow& w)
@@ -264,9 +264,12 @@ bool IsDesktopWindow(const SeenWindow& w)
 Span FittedSpan(Span window, Span monitor, LONG minimum, LONG maximum)
 {
     const Int64 size = SizeWithin(window.end - window.start, minimum, maximum);
+    if (size > monitor.end - monitor.start)  // a monitor smaller than the frame: over its middle
+        return {monitor.start - (size - (monitor.end - monitor.start)) / 2,
+                monitor.start - (size - (monitor.end - monitor.start)) / 2 + size};
     Int64 start = window.start;
-    if (start + size > monitor.end)  // towards the inside, never past its start
-        start = std::max(monitor.end - size, std::min(start, monitor.start));
+    if (start + size > monitor.end)  // towards the inside
+        start = monitor.end - size;
     return {start, start + size};
 }
 }  // namespace

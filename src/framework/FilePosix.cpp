@@ -37,6 +37,18 @@ FileHandle CreateNew(const tstring& name, bool& tryNext)
     const size_t slash = name.find_last_of('/');
     const tstring folder = slash == tstring::npos ? "." : name.substr(0, slash + 1);
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kWritingMode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system that makes no file without a name: named at once,
+        // locked a moment later.
+        const int named = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kWritingMode);
+        tryNext = named < 0 && errno == EEXIST;
+        if (named >= 0 && (::fchmod(named, kWritingMode) != 0 || ::flock(named, LOCK_EX | LOCK_NB) != 0)) {
+            ::close(named);
+            ::unlink(name.c_str());
+            return kNoFile;
+        }
+        return named;
+    }
     if (fd < 0)
         return kNoFile;
     if (::fchmod(fd, kWritingMode) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -101,6 +101,17 @@ inline HWND OpenFrameByPress()
     return FrameWindow();
 }
 
+// The frame that a press opens, moved to x, y and sized w x h; null if it
+// did not open.
+inline HWND OpenFrameAt(HWND tool, int x, int y, int w, int h)
+{
+    Press(tool);
+    HWND frame = FrameWindow();
+    if (frame)
+        ::SetWindowPos(frame, nullptr, x, y, w, h, SWP_NOZORDER);
+    return frame;
+}
+
 // Runs a tool window whose loop the script drives; the window is closed
 // with Cancel when the script returns.
 template <typename Dialog = CVistrelDlg>

@@ -585,10 +585,8 @@ TEST(Capture, AHiddenFrameStillGivesTheAreaWhereItStood)
     RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        Press(tool);
-        HWND frame = FrameWindow();
+        HWND frame = OpenFrameAt(tool, 200, 100, 233, 177);
         ASSERT_TRUE(frame);
-        ::SetWindowPos(frame, nullptr, 200, 100, 233, 177, SWP_NOZORDER);
         ::ShowWindow(frame, SW_HIDE);
         Press(tool);
         EXPECT_EQ(editor.Starts(), 1);
@@ -610,10 +608,8 @@ TEST(Capture, OkInTheFrameCapturesAndCancelEndsTheFraming)
         ASSERT_TRUE(tool);
         const RECT corner = WindowRect(tool);
         for (const WPARAM command : {IDCANCEL, IDOK}) {
-            Press(tool);
-            HWND frame = FrameWindow();
+            HWND frame = OpenFrameAt(tool, 200, 100, 233, 177);
             ASSERT_TRUE(frame);
-            ::SetWindowPos(frame, nullptr, 200, 100, 233, 177, SWP_NOZORDER);
             ::SendMessageA(frame, WM_COMMAND, command, 0);
             EXPECT_TRUE(WaitFor([frame] { return !::IsWindow(frame); })) << command;
             EXPECT_TRUE(WaitFor([&] {
@@ -667,10 +663,8 @@ TEST(Frame, TakesNoCommandWhileAModalWindowIsOpen)
     RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        Press(tool);
-        HWND frame = FrameWindow();
+        HWND frame = OpenFrameAt(tool, 300, 200, 240, 180);
         ASSERT_TRUE(frame);
-        ::SetWindowPos(frame, nullptr, 300, 200, 240, 180, SWP_NOZORDER);
         ::PostMessageA(tool, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
         HWND about = WaitFor([] { return FindUiWindow(kAboutCaption); });
         ASSERT_TRUE(about);
@@ -703,10 +697,8 @@ TEST(Frame, TheKeypadsArrowsUnderNumLockSizeAsWithShift)
     RunToolWindow(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        Press(tool);
-        HWND frame = FrameWindow();
+        HWND frame = OpenFrameAt(tool, 300, 200, 240, 180);
         ASSERT_TRUE(frame);
-        ::SetWindowPos(frame, nullptr, 300, 200, 240, 180, SWP_NOZORDER);
         // The key state is the frame's thread's: shared with it, NumLock on.
         ASSERT_TRUE(::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, TRUE));
         BYTE keys[256];
