@@ -77,13 +77,13 @@ bool Reachable(const RECT& r, const FrameLimits& l)
 // Every pixel on a monitor (they never overlap here).
 bool WhollyShown(const RECT& r, const FrameLimits& l)
 {
-    int64_t shown = 0;
+    __int128 shown = 0;
     for (const Monitor& m : l.monitors) {
         const int64_t w = std::min<int64_t>(r.right, m.bounds.right) - std::max<int64_t>(r.left, m.bounds.left);
         const int64_t h = std::min<int64_t>(r.bottom, m.bounds.bottom) - std::max<int64_t>(r.top, m.bounds.top);
-        shown += w > 0 && h > 0 ? w * h : 0;
+        shown += w > 0 && h > 0 ? __int128{w} * h : 0;
     }
-    return shown == Width(r) * Height(r);
+    return shown == __int128{Width(r)} * Height(r);
 }
 
 bool WithinSizes(const RECT& r, const FrameLimits& l)

@@ -207,11 +207,15 @@ bool ShiftedByNumLock(bool extendedKey, bool numLockOn) { return !extendedKey &&
 namespace {
 bool Contains(const RECT& r, POINT pt) { return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom; }
 
-Int64 OverlapArea(const RECT& a, const RECT& b)
+// Areas and squared distances of rectangles a window can report pass 64
+// bits.
+using Area = __int128;
+
+Area OverlapArea(const RECT& a, const RECT& b)
 {
     const Int64 w = std::min<Int64>(a.right, b.right) - std::max<Int64>(a.left, b.left);
     const Int64 h = std::min<Int64>(a.bottom, b.bottom) - std::max<Int64>(a.top, b.top);
-    return w > 0 && h > 0 ? w * h : 0;
+    return w > 0 && h > 0 ? Area{w} * h : 0;
 }
 
 RECT Intersection(const RECT& a, const RECT& b)
@@ -225,21 +229,22 @@ RECT Intersection(const RECT& a, const RECT& b)
 const Monitor* MonitorOf(const RECT& r, POINT pt, const std::vector<Monitor>& monitors)
 {
     const Monitor* best = nullptr;
-    Int64 bestArea = 0;
+    Area bestArea = 0;
     for (const Monitor& m : monitors)
-        if (const Int64 area = OverlapArea(r, m.bounds); area > bestArea) {
+        if (const Area area = OverlapArea(r, m.bounds); area > bestArea) {
             best = &m;
             bestArea = area;
         }
     if (best)
         return best;
-    Int64 nearest = 0;
+    Area nearest = 0;
     for (const Monitor& m : monitors) {
         const Int64 dx = std::max<Int64>({Int64{m.bounds.left} - pt.x, Int64{pt.x} - m.bounds.right + 1, 0});
         const Int64 dy = std::max<Int64>({Int64{m.bounds.top} - pt.y, Int64{pt.y} - m.bounds.bottom + 1, 0});
-        if (!best || dx * dx + dy * dy < nearest) {
+        const Area distance = Area{dx} * dx + Area{dy} * dy;
+        if (!best || distance < nearest) {
             best = &m;
-            nearest = dx * dx + dy * dy;
+            nearest = distance;
         }
     }
     return best;
@@ -248,10 +253,10 @@ const Monitor* MonitorOf(const RECT& r, POINT pt, const std::vector<Monitor>& mo
 // Whether every pixel of r is on some monitor (monitors never overlap).
 bool OnMonitorsWhole(const RECT& r, const std::vector<Monitor>& monitors)
 {
-    Int64 shown = 0;
+    Area shown = 0;
     for (const Monitor& m : monitors)
         shown += OverlapArea(r, m.bounds);
-    return shown == Extent(r.left, r.right) * Extent(r.top, r.bottom);
+    return shown == Area{Extent(r.left, r.right)} * Extent(r.top, r.bottom);
 }
 
 bool IsDesktopWindow(const SeenWindow& w)
