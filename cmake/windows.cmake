@@ -62,6 +62,7 @@ add_library(vistrel_ui STATIC
     src/app/VistrelDlg.cpp
     src/app/CaptureCommand.cpp
     src/app/OutputLocation.cpp
+    src/app/CopiedSign.cpp
     src/frame/VistrelShotDlg.cpp
     src/windowing/Placement.cpp
     src/windowing/Dpi.cpp
@@ -69,6 +70,7 @@ add_library(vistrel_ui STATIC
     src/windowing/CaptureExclusion.cpp
     src/windowing/DesktopWindows.cpp
     src/windowing/Compositor.cpp
+    src/windowing/Clipboard.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
 target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32)

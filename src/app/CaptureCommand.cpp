@@ -9,26 +9,44 @@
 #include "frame/VistrelShotDlg.h"
 #include "imaging/ScreenShot.h"
 #include "windowing/CaptureExclusion.h"
+#include "windowing/Clipboard.h"
 #include "windowing/Placement.h"
 #include "windowing/ScreenSettle.h"
 
-void CVistrelDlg::OnBnClickedCapture()
+template <typename Step>
+void CVistrelDlg::InPress(Step step)
 {
     if (m_state == CaptureState::InPress)
         return;
-    const bool framing = m_state == CaptureState::Framing;
     m_state = CaptureState::InPress;
-    // However the press ends, a handler having thrown included, it leaves
-    // the command framing if a frame is left, else idle.
     struct Settle {
         CVistrelDlg& dlg;
         ~Settle() { dlg.m_state = dlg.m_pShotDlg ? CaptureState::Framing : CaptureState::Idle; }
     } settle{*this};
+    step();
+}
 
-    if (!framing)
-        OpenFrame();
-    else
-        CaptureFrame();
+void CVistrelDlg::OnBnClickedCapture()
+{
+    // During the timed capture's countdown the button stops it: the frame
+    // takes the mouse again and the framing goes on.
+    if (m_state == CaptureState::Framing && m_pShotDlg->CountingDown()) {
+        m_pShotDlg->StopCountdown();
+        return;
+    }
+    const bool framing = m_state == CaptureState::Framing;
+    InPress([this, framing] {
+        if (!framing)
+            OpenFrame();
+        else
+            CaptureFrame(CaptureTo::File);
+    });
+}
+
+void CVistrelDlg::CaptureLastRegion()
+{
+    if (m_bHaveLast && m_state == CaptureState::Idle)
+        InPress([this] { CaptureArea(m_rcLast, nullptr, CaptureTo::File); });
 }
 
 void CVistrelDlg::OpenFrame()
@@ -58,18 +76,27 @@ void CVistrelDlg::OpenFrame()
 LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
 {
     // A press being handled owns the frame; the frame then stays as it is.
-    // Nor does a modal window of ours, which keeps this one disabled, see
-    // a capture taken under it.
-    if (m_state != CaptureState::Framing || !::IsWindowEnabled(m_hWnd))
+    if (m_state != CaptureState::Framing)
         return 0;
-    // OK in the frame takes the capture, as the second press does.
-    if (wParam == IDOK) {
-        OnBnClickedCapture();
+    // Nor does a modal window of ours, which keeps this one disabled, see
+    // a capture taken under it; a countdown that ended meanwhile gives the
+    // frame the mouse back.
+    if (!::IsWindowEnabled(m_hWnd)) {
+        m_pShotDlg->StopCountdown();
         return 0;
     }
-    DestroyFrame();
-    m_state = CaptureState::Idle;
-    PlaceBottomRight(this);
+    switch (wParam) {
+    case IDOK:  // as the second press does, also during a countdown
+        InPress([this] { CaptureFrame(CaptureTo::File); });
+        break;
+    case kCopyToClipboard:
+        InPress([this] { CaptureFrame(CaptureTo::Clipboard); });
+        break;
+    default:
+        DestroyFrame();
+        m_state = CaptureState::Idle;
+        PlaceBottomRight(this);
+    }
     return 0;
 }
 
@@ -90,9 +117,11 @@ class AwayForTheGrab {
 public:
     AwayForTheGrab(CWnd* pTool, CWnd* pFrame) : m_pTool(pTool)
     {
-        SetExcludedFromCapture(pFrame, true);
+        if (pFrame)
+            SetExcludedFromCapture(pFrame, true);
         SetExcludedFromCapture(pTool, true);
-        MoveOffScreen(pFrame);
+        if (pFrame)
+            MoveOffScreen(pFrame);
         MoveOffScreen(pTool);
         SubmitWindowChanges();
         m_leftAt = PerformanceNow();
@@ -114,38 +143,60 @@ private:
 };
 }  // namespace
 
-void CVistrelDlg::CaptureFrame()
+void CVistrelDlg::CaptureFrame(CaptureTo to)
 {
     // The frame is the capture's from here on: it goes however the capture
     // ends, so that no frame is left off the screen for the next press.
     const std::unique_ptr<CVistrelShotDlg> pFrame = std::move(m_pShotDlg);
     RECT rcCapture;
     pFrame->GetWindowRect(&rcCapture);
+    CaptureArea(rcCapture, pFrame.get(), to);
+}
+
+void CVistrelDlg::CaptureArea(const RECT& rcCapture, CWnd* pFrame, CaptureTo to)
+{
+    m_copiedSign.Hide();  // never in a picture
+    m_rcLast = rcCapture;
+    if (!m_bHaveLast) {
+        m_bHaveLast = true;
+        if (CMenu* pSysMenu = GetSystemMenu(FALSE))
+            pSysMenu->EnableMenuItem(IDM_LAST_REGION, MF_BYCOMMAND | MF_ENABLED);
+    }
 
     CString strPath;
-    bool saved = false;
+    bool done = false;
     {
-        const AwayForTheGrab away(this, pFrame.get());
-        const bool havePath = GetCaptureFilePath(m_hWnd, strPath);
+        const AwayForTheGrab away(this, pFrame);
+        const bool havePath = to == CaptureTo::Clipboard || GetCaptureFilePath(m_hWnd, strPath);
         // Nothing of ours may be in the picture: the frame is destroyed only
         // once the screen shows it gone.
         WaitForScreenUpdate(away.LeftScreenAt());
-        pFrame->DestroyWindow();
+        if (pFrame)
+            pFrame->DestroyWindow();
         if (havePath) {
             CScreenShot shot;
             shot.m_rcCapture = rcCapture;
-            saved = shot.CaptureToFile(strPath, FALSE) && shot.m_bFileWritten;
+            if (to == CaptureTo::File) {
+                done = shot.CaptureToFile(strPath, FALSE) && shot.m_bFileWritten;
+            } else if (HANDLE hDIB = shot.CaptureToDIB()) {
+                done = PutDibOnClipboard(m_hWnd, hDIB);
+                ::GlobalFree(hDIB);
+            }
         }
     }
-    if (!saved) {
+    if (!done) {
         // The editor would open an older capture, or none, as if it were
-        // this one; say so instead, and where it was to go.
-        std::wstring text = AfxLoadStringW(IDS_NOT_SAVED);
+        // this one; say so instead, and where it was to go. The clipboard
+        // keeps what it had.
+        std::wstring text = AfxLoadStringW(to == CaptureTo::File ? IDS_NOT_SAVED : IDS_NOT_COPIED);
         if (!strPath.IsEmpty())
             text += L"\n" + std::wstring(strPath);
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-
+    if (to == CaptureTo::Clipboard) {
+        m_copiedSign.Show(m_hWnd, AfxLoadStringW(IDS_COPIED).c_str());
+        return;
+    }
     LaunchEditorAndWait(strPath);
 }

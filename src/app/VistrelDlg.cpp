@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CVistrelDlg, CDialog)
     ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_CAPTURE, OnBnClickedCapture)
     ON_WM_DESTROY()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_FRAMING_ENDED, OnFramingEnded)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
@@ -60,9 +61,13 @@ BOOL CVistrelDlg::OnInitDialog()
     CDialog::OnInitDialog();
 
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        const std::wstring strLastRegion = AfxLoadStringW(IDS_LAST_REGION);
         const std::wstring strAboutMenu = AfxLoadStringW(IDS_ABOUTBOX);
         if (!strAboutMenu.empty()) {
             pSysMenu->AppendMenu(MF_SEPARATOR);
+            // Greyed until this run has captured.
+            if (!strLastRegion.empty())
+                pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_LAST_REGION, strLastRegion.c_str());
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu.c_str());
         }
     }
@@ -118,6 +123,8 @@ void CVistrelDlg::OnSysCommand(UINT nID, LPARAM)
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_LAST_REGION) {
+        CaptureLastRegion();
     } else {
         Default();
     }
@@ -147,6 +154,15 @@ HCURSOR CVistrelDlg::OnQueryDragIcon()
 
 void CVistrelDlg::OnDestroy()
 {
+    m_copiedSign.Hide();
     CWnd::OnDestroy();
     m_hButtonBitmap.DeleteObject();
+}
+
+void CVistrelDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == CCopiedSign::kTimer)
+        m_copiedSign.Hide();
+    else
+        Default();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "CopiedSign.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
 #include "framework/Handle.h"
@@ -25,6 +26,7 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnBnClickedCapture();
     void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
@@ -43,9 +45,28 @@ protected:
     CaptureState m_state = CaptureState::Idle;
 
 private:
+    // Where a capture goes: the file and the editor, or the clipboard.
+    enum class CaptureTo { File, Clipboard };
+
     int m_nButtonDpi = 96;  // the scale the button is laid out for
+    RECT m_rcLast{};          // the last area captured in this run,
+    bool m_bHaveLast = false;  // if any: the system menu captures it again
+    CCopiedSign m_copiedSign;
+
+    // Runs one press of the capture command (a press of the button, a key
+    // in the frame, the system menu's item) if none is being handled:
+    // while it runs a press is dropped; it leaves the command framing if a
+    // frame is left, else idle, also when it throws.
+    template <typename Step>
+    void InPress(Step step);
     void OpenFrame();
-    void CaptureFrame();
+    // The frame's area, taken from the frame, which goes with it.
+    void CaptureFrame(CaptureTo to);
+    // An area of the screen, with the frame (or none) and this window away.
+    void CaptureArea(const RECT& rcCapture, CWnd* pFrame, CaptureTo to);
+    // The last area captured, again, at once and with no frame; nothing
+    // before the first capture or while a frame is up.
+    void CaptureLastRegion();
     LRESULT OnFramingEnded(WPARAM wParam, LPARAM lParam);
     // Destroys the frame's window and the frame.
     void DestroyFrame();

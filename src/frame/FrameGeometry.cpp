@@ -325,6 +325,8 @@ std::wstring Decimal(Int64 v)
 }
 }  // namespace
 
+std::wstring SecondsReadout(int seconds) { return Decimal(seconds); }
+
 std::wstring SizeReadout(const RECT& frame)
 {
     return Decimal(Int64{frame.right} - frame.left) + L" \u00D7 " + Decimal(Int64{frame.bottom} - frame.top);

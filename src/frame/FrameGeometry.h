@@ -101,6 +101,8 @@ bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const Frame
 
 // The frame's size as it is shown: "640 × 480".
 std::wstring SizeReadout(const RECT& frame);
+// The countdown's seconds as they are shown: "5".
+std::wstring SecondsReadout(int seconds);
 
 // The readout's text height at 100 %, in pixels (9 points).
 constexpr int kReadoutPixels = 12;

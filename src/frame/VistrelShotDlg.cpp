@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_GETMINMAXINFO()
     ON_WM_SIZE()
     ON_WM_MOVE()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_GETDPISCALEDSIZE, OnGetDpiScaledSize)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
@@ -46,7 +47,11 @@ bool CVistrelShotDlg::TakesCommands() const
 
 void CVistrelShotDlg::OnOK()
 {
-    if (TakesCommands())
+    if (!TakesCommands())
+        return;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        StartCountdown();
+    else
         ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
 }
 
@@ -89,6 +94,10 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_RIGHT: key = ArrowKey::Right; break;
     case VK_UP: key = ArrowKey::Up; break;
     case VK_DOWN: key = ArrowKey::Down; break;
+    case 'C':
+        if (::GetKeyState(VK_CONTROL) < 0 && TakesCommands())
+            ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, kCopyToClipboard, 0);
+        return;
     default: Default(); return;
     }
     if (!TakesCommands())
@@ -209,11 +218,73 @@ void CVistrelShotDlg::OnPaint()
     Draw(dc, rc, WindowDpi(m_hWnd), kAll);
 }
 
+namespace {
+constexpr UINT_PTR kCountdownTimer = 1;
+
+uint64_t NowMs() { return ::GetTickCount64(); }
+}  // namespace
+
+void CVistrelShotDlg::SetClickThrough(bool through)
+{
+    constexpr LONG kThrough = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+    const LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, through ? ex | kThrough : ex & ~kThrough);
+}
+
+void CVistrelShotDlg::StartCountdown()
+{
+    if (m_countdown.Running())
+        return;
+    m_countdown.Start(NowMs(), kCountdownSeconds);
+    SetClickThrough(true);
+    ArmCountdownTimer();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CVistrelShotDlg::StopCountdown()
+{
+    if (!m_countdown.Running())
+        return;
+    m_countdown.Stop();
+    ::KillTimer(m_hWnd, kCountdownTimer);
+    SetClickThrough(false);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CVistrelShotDlg::ArmCountdownTimer()
+{
+    // Set for each change of the seconds shown, so that the last one comes
+    // at zero itself, not up to a tick later.
+    ::SetTimer(m_hWnd, kCountdownTimer, std::max<UINT>(m_countdown.MsToNextChange(NowMs()), USER_TIMER_MINIMUM),
+               nullptr);
+}
+
+void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kCountdownTimer || !m_countdown.Running()) {
+        Default();
+        return;
+    }
+    if (!m_countdown.Ended(NowMs())) {
+        ArmCountdownTimer();
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return;
+    }
+    // At zero the frame still lets the mouse through: it leaves the screen
+    // with the capture, as Enter's does.
+    ::KillTimer(m_hWnd, kCountdownTimer);
+    m_countdown.Stop();
+    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
+}
+
 void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)
 {
     RECT frame;
     GetWindowRect(&frame);
-    const std::wstring readout = SizeReadout(frame);
+    // The countdown's seconds where the size is shown otherwise.
+    const std::wstring readout = m_countdown.Running()
+                                     ? SecondsReadout(m_countdown.SecondsLeft(NowMs()))
+                                     : SizeReadout(frame);
     // The marks and the readout at the display's scale where the readout
     // fits clear of the marks, else as large as it fits.
     const FrameLayout layout = LayOutFrame(rc.right, rc.bottom, dpi, [&](int at) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "Countdown.h"
 #include "FrameGeometry.h"
 #include "framework/DC.h"
 #include "framework/Dialog.h"
@@ -14,14 +15,27 @@
 
 // Posted to the main window when the user ends the framing from the frame
 // itself, which the frame cannot do on its own, as it never deletes itself:
-// wParam IDOK to take the capture (Enter), IDCANCEL to put the frame away
-// (Escape, Alt+F4).
+// wParam IDOK to take the capture (Enter, or the countdown's end),
+// IDCANCEL to put the frame away (Escape, Alt+F4), kCopyToClipboard to take
+// the capture to the clipboard (Ctrl+C).
 constexpr UINT WM_FRAMING_ENDED = WM_APP + 1;
+constexpr WPARAM kCopyToClipboard = 3;
+
+// How long the timed capture counts down.
+constexpr int kCountdownSeconds = 5;
 
 class CVistrelShotDlg : public CDialog {
 public:
     explicit CVistrelShotDlg(CWnd* pParent = nullptr) : CDialog(IDD_SHOT_DIALOG, pParent) {}
     ~CVistrelShotDlg() override {}
+
+    // The timed capture (Ctrl+Enter): for kCountdownSeconds the frame lets
+    // the mouse through to the windows beneath and takes no activation,
+    // shows the seconds left where its size was, and at zero asks for the
+    // capture as Enter does. Stopping it gives the frame the mouse again.
+    void StartCountdown();
+    void StopCountdown();
+    bool CountingDown() const { return m_countdown.Running(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -40,6 +54,7 @@ protected:
     void OnMove(int x, int y);
     LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR nIDEvent);
 
     DECLARE_MESSAGE_MAP()
 
@@ -61,7 +76,12 @@ private:
     // The readout's font at a scale, from the dialog's face, made once;
     // null when it cannot be made.
     CFont* ReadoutFont(int dpi);
+    // Whether the mouse goes through the frame and it takes no activation.
+    void SetClickThrough(bool through);
+    // The countdown's timer, set for its next change.
+    void ArmCountdownTimer();
 
     std::wstring m_strReadout;        // the size the window's text shows
     std::map<int, CFont> m_readoutFonts;  // by DPI, for the display's scale
+    Countdown m_countdown;
 };

@@ -80,6 +80,7 @@ protected:                                                      \
     AFX_ENTRY(WM_KEYDOWN, 0, 0, 0,                                                             \
               AFX_SELF->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));  \
               return 0;)
+#define ON_WM_TIMER() AFX_ENTRY(WM_TIMER, 0, 0, 0, AFX_SELF->OnTimer(static_cast<UINT_PTR>(wParam)); return 0;)
 #define ON_WM_GETDLGCODE() AFX_ENTRY(WM_GETDLGCODE, 0, 0, 0, return AFX_SELF->OnGetDlgCode();)
 #define ON_WM_GETMINMAXINFO() \
     AFX_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, AFX_SELF->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;)

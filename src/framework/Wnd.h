@@ -20,6 +20,7 @@ public:
     // A wrapper owned by the library; the menu itself is not destroyed.
     static CMenu* FromHandle(HMENU hMenu);
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCWSTR lpszNewItem = nullptr);
+    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
 };
 
 class CWnd : public CCmdTarget {

@@ -47,13 +47,10 @@ RECT VirtualScreenRect()
     return RECT{x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
+HANDLE CScreenShot::CaptureToDIB()
 {
-    m_bFileWritten = false;
     // Declared so that they go in reverse: palette, memory DC, window DC,
-    // bitmap, then the strings.
-    CString strFileName(lpszFileName);
-    CString strError("");
+    // bitmap.
     CBitmap bitmap;
     CWindowDC dcScreen(CWnd::FromHandle(::GetDesktopWindow()));
     CDC dcMem;
@@ -85,10 +82,19 @@ BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
     }
 
     HANDLE hDIB = ConvertToDIB(bitmap, BI_RGB, &palette);
+    if (hDIB)
+        dcMem.SelectObject(hOldBitmap);
+    return hDIB;
+}
+
+BOOL CScreenShot::CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG)
+{
+    m_bFileWritten = false;
+    CString strFileName(lpszFileName);
+    CString strError("");
+    HANDLE hDIB = CaptureToDIB();
     if (!hDIB)
         return FALSE;
-    dcMem.SelectObject(hOldBitmap);
-
     // The DIB is freed also when the writer throws.
     std::unique_ptr<void, HGLOBAL(WINAPI*)(HGLOBAL)> dib(hDIB, TheGrabCalls().GlobalFree);
     if (!bJPEG)

@@ -22,6 +22,10 @@ public:
 #ifdef _WIN32
     // TRUE when the DIB was made, whatever the writer then achieved.
     BOOL CaptureToFile(LPCTSTR lpszFileName, BOOL bJPEG);
+    // The capture rectangle of the screen as a packed DIB in the screen's
+    // depth, the part off every screen black; NULL when it cannot be made.
+    // The caller owns the block and frees it with GlobalFree.
+    HANDLE CaptureToDIB();
     // A packed DIB of the bitmap in its own depth, or NULL. The caller owns
     // the block and frees it with GlobalFree.
     HANDLE ConvertToDIB(CBitmap& bitmap, DWORD dwCompression, CPalette* pPal);

@@ -56,7 +56,8 @@ ALLOWED_IMPORTS = {
         # The program's.
         "CloseHandle CreateFileW CreateProcessW DeleteFileW FindClose FindFirstFileExW FindNextFileW "
         "FlushFileBuffers FreeLibrary GetCurrentProcessId GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
-        "GetSystemDirectoryW GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalReAlloc GlobalSize LoadLibraryExW "
+        "GetSystemDirectoryW GetTickCount64 GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalReAlloc GlobalSize "
+        "GlobalUnlock LoadLibraryExW "
         "MoveFileExW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
         "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
         # The run-times'.
@@ -72,7 +73,9 @@ ALLOWED_IMPORTS = {
                   "strerror strlen strncmp strncpy strtol strtoul tolower ungetc vfprintf wcslen",
     "ole32.dll": "CoTaskMemFree",
     "shell32.dll": "SHGetDesktopFolder SHGetFolderPathW SHGetMalloc SHGetSpecialFolderLocation",
-    "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW ClientToScreen CreateDialogParamW "
+    "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW ClientToScreen CloseClipboard "
+                  "CreateDialogParamW CreateWindowExW EmptyClipboard EnableMenuItem KillTimer OpenClipboard "
+                  "SetClipboardData SetTimer "
                   "DefWindowProcW DestroyIcon DestroyWindow DispatchMessageW DrawIcon DrawTextW EnableWindow "
                   "EndPaint EnumDisplayMonitors EnumWindows FillRect GetActiveWindow GetAncestor GetClassNameW GetClientRect GetDC GetDesktopWindow "
                   "GetDlgItem GetKeyState GetMessageW GetMonitorInfoW GetShellWindow GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "

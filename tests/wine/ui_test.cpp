@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "framework/Exceptions.h"
 #include "framework/WinApp.h"
 #include "imaging/GrabCalls.h"
+#include "imaging/ScreenShot.h"
 #include "res/resource.h"
 #include "ui_test_resource.h"
 
@@ -42,9 +45,12 @@ using namespace ui_driver;
 // The texts as the user reads them (this file is UTF-8; windows are read
 // through the wide-character calls).
 const char kAboutItem[] = "Vistrel のﾊﾞｰｼﾞｮﾝ情報(&A)...";
+const char kLastRegionItem[] = "前回の範囲をもう一度取り込む(&L)";
 const char kAboutCaption[] = "Vistrelのﾊﾞｰｼﾞｮﾝ情報";
 const char kNoLayeredText[] = "SetLayeredWindowAttributes関数は無効";
 const char kNotSavedText[] = "画像を保存できませんでした。";
+const char kNotCopiedText[] = "画像をクリップボードにコピーできませんでした。";
+const char kCopiedText[] = "クリップボードにコピーしました";
 
 // The exit code of a copy that should have been told Windows 7 and was not.
 constexpr DWORD kNotAsWindows7 = 0xFFFF;
@@ -58,6 +64,37 @@ constexpr long kSystemNoise = 5;
 // A key message's lParam for one press of an arrow key (an extended key)
 // and of the keypad's arrow (the same code, not extended).
 constexpr LPARAM kArrowKey = 1 | KF_EXTENDED << 16, kKeypadArrow = 1;
+
+// Keys held (or toggled on) as the UI thread reads them, for as long as the
+// object lives: this thread shares the UI thread's key state meanwhile.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<BYTE> keys, BYTE state = 0x80)
+    {
+        m_attached = ::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, TRUE) != FALSE;
+        ::GetKeyboardState(m_saved);
+        BYTE now[256];
+        std::memcpy(now, m_saved, sizeof now);
+        now[VK_SHIFT] = now[VK_LSHIFT] = now[VK_RSHIFT] = 0;
+        now[VK_CONTROL] = now[VK_LCONTROL] = now[VK_RCONTROL] = 0;
+        for (BYTE key : keys)
+            now[key] |= state;
+        ::SetKeyboardState(now);
+    }
+    ~HeldKeys()
+    {
+        ::SetKeyboardState(m_saved);
+        if (m_attached)
+            ::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, FALSE);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+    bool Attached() const { return m_attached; }
+
+private:
+    BYTE m_saved[256];
+    bool m_attached = false;
+};
 
 template <typename Counter>
 long Settled(Counter count, long baseline)
@@ -142,8 +179,13 @@ TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
 
         HMENU menu = ::GetSystemMenu(tool, FALSE);
         const int n = ::GetMenuItemCount(menu);
-        ASSERT_GE(n, 2);
-        EXPECT_EQ(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        ASSERT_GE(n, 3);
+        EXPECT_EQ(::GetMenuState(menu, n - 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        EXPECT_EQ(::GetMenuItemID(menu, n - 2), static_cast<UINT>(IDM_LAST_REGION));
+        wchar_t last[128] = L"";
+        ::GetMenuStringW(menu, n - 2, last, 128, MF_BYPOSITION);
+        EXPECT_EQ(Utf8(last), kLastRegionItem);
+        EXPECT_TRUE(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_GRAYED) << "before the first capture";
         EXPECT_EQ(::GetMenuItemID(menu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
         wchar_t item[128] = L"";
         ::GetMenuStringW(menu, n - 1, item, 128, MF_BYPOSITION);
@@ -566,6 +608,21 @@ TEST(Capture, APressWhileTheFramesSetUpBoxIsUpIsDropped)
 }
 
 // Width and height of the capture on the Desktop.
+std::string CaptureFilePath()
+{
+    char desktop[MAX_PATH];
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop)))
+        return "";
+    return std::string(desktop) + "\\ScreenShot.BMP";
+}
+
+// The last capture's bytes.
+std::string ReadCapture()
+{
+    std::ifstream in(CaptureFilePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::pair<LONG, LONG> CaptureSize()
 {
     char desktop[MAX_PATH];
@@ -699,21 +756,15 @@ TEST(Frame, TheKeypadsArrowsUnderNumLockSizeAsWithShift)
         ASSERT_TRUE(tool);
         HWND frame = OpenFrameAt(tool, 300, 200, 240, 180);
         ASSERT_TRUE(frame);
-        // The key state is the frame's thread's: shared with it, NumLock on.
-        ASSERT_TRUE(::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, TRUE));
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        const BYTE numLock = keys[VK_NUMLOCK];
-        keys[VK_NUMLOCK] |= 1;
-        keys[VK_SHIFT] = keys[VK_LSHIFT] = keys[VK_RSHIFT] = 0;
-        ::SetKeyboardState(keys);
-        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kKeypadArrow);
-        const bool sized = WaitFor([frame] { return WindowRect(frame).right == 541; }, 3000);
-        ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
-        const bool moved = WaitFor([frame] { return WindowRect(frame).left == 301; }, 3000);
-        keys[VK_NUMLOCK] = numLock;
-        ::SetKeyboardState(keys);
-        ::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, FALSE);
+        bool sized = false, moved = false;
+        {
+            const HeldKeys numLock({VK_NUMLOCK}, 1);  // toggled on
+            ASSERT_TRUE(numLock.Attached());
+            ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kKeypadArrow);
+            sized = WaitFor([frame] { return WindowRect(frame).right == 541; }, 3000);
+            ::PostMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+            moved = WaitFor([frame] { return WindowRect(frame).left == 301; }, 3000);
+        }
         EXPECT_TRUE(sized) << "the keypad's arrow did not size: " << WindowRect(frame).left << ","
                            << WindowRect(frame).right;
         EXPECT_TRUE(moved) << "the arrow key did not move";
@@ -796,6 +847,196 @@ TEST(Frame, TheReadoutIsClearOfTheMarksAtEveryScale)
             }
         }
         frame.DestroyWindow();
+    });
+}
+
+bool LetsTheMouseThrough(HWND frame)
+{
+    return (::GetWindowLongW(frame, GWL_EXSTYLE) & (WS_EX_TRANSPARENT | WS_EX_NOACTIVATE)) ==
+           (WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
+}
+
+// Ctrl+Enter starts the timed capture: the frame lets the mouse through and
+// takes no activation, and nothing is captured yet. The button stops it:
+// the frame takes the mouse again and the framing goes on. Started again,
+// it captures the frame's area at its end, as Enter does.
+TEST(TimedCapture, TheButtonStopsTheCountdownAndItsEndCaptures)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT corner = WindowRect(tool);
+        HWND frame = OpenFrameAt(tool, 200, 100, 233, 177);
+        ASSERT_TRUE(frame);
+        const auto ctrlEnter = [frame] {
+            const HeldKeys ctrl({VK_CONTROL});
+            ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
+        };
+        ctrlEnter();
+        EXPECT_TRUE(LetsTheMouseThrough(frame));
+        ::Sleep(1500);
+        EXPECT_EQ(editor.Starts(), 0) << "captured before the countdown's end";
+        Press(tool);
+        EXPECT_TRUE(::IsWindow(frame));
+        EXPECT_FALSE(LetsTheMouseThrough(frame)) << "the button did not stop the countdown";
+        ::Sleep(kCountdownSeconds * 1000);
+        EXPECT_EQ(editor.Starts(), 0) << "a stopped countdown captured";
+
+        const DWORD started = ::GetTickCount();
+        ctrlEnter();
+        EXPECT_TRUE(WaitFor([&] { return editor.Starts() == 1; }, (kCountdownSeconds + 5) * 1000));
+        const DWORD took = ::GetTickCount() - started;
+        EXPECT_GE(took, kCountdownSeconds * 1000u - 50);
+        EXPECT_FALSE(::IsWindow(frame));
+        EXPECT_EQ(CaptureSize(), std::make_pair(LONG{233}, LONG{177}));
+        EXPECT_TRUE(WaitFor([&] {
+            const RECT now = WindowRect(tool);
+            return ::EqualRect(&corner, &now) != FALSE;
+        }));
+    });
+}
+
+// The clipboard's device-independent bitmap: its header and its bytes.
+std::string ClipboardDib()
+{
+    std::string bytes;
+    if (!::OpenClipboard(nullptr))
+        return bytes;
+    if (HANDLE data = ::GetClipboardData(CF_DIB))
+        if (const void* p = ::GlobalLock(data)) {
+            bytes.assign(static_cast<const char*>(p), ::GlobalSize(data));
+            ::GlobalUnlock(data);
+        }
+    ::CloseClipboard();
+    return bytes;
+}
+
+void PutTextOnClipboard(const char* text)
+{
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+    std::memcpy(::GlobalLock(h), text, std::strlen(text) + 1);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(CF_TEXT, h);
+    ::CloseClipboard();
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!::OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+// Ctrl+C in the frame puts the frame's picture on the clipboard, the same
+// bytes as the grab of its area: no file, no editor, the tool window back
+// in its corner and a sign that goes by itself.
+TEST(Clipboard, CtrlCPutsTheFramesPictureThereAndNothingElse)
+{
+    QuickEditor editor;
+    PutTextOnClipboard("before");
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT corner = WindowRect(tool);
+        const auto before = CaptureSize();
+        HWND frame = OpenFrameAt(tool, 200, 100, 233, 177);
+        ASSERT_TRUE(frame);
+        {
+            const HeldKeys ctrl({VK_CONTROL});
+            ::SendMessageW(frame, WM_KEYDOWN, 'C', 1);
+        }
+        ASSERT_TRUE(WaitFor([frame] { return !::IsWindow(frame); }));
+        HWND sign = WaitFor([] { return FindUiWindow(kCopiedText); });
+        EXPECT_TRUE(sign) << "no sign of the copy";
+        EXPECT_TRUE(WaitFor([] { return !FindUiWindow(kCopiedText); }, 4000)) << "the sign stays";
+        const RECT back = WindowRect(tool);
+        EXPECT_TRUE(::EqualRect(&corner, &back));
+        EXPECT_EQ(editor.Starts(), 0);
+        EXPECT_EQ(CaptureSize(), before) << "a file was written";
+
+        const std::string dib = ClipboardDib();
+        ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+        EXPECT_EQ(header->biWidth, 233);
+        EXPECT_EQ(header->biHeight, 177);
+        CScreenShot shot;
+        shot.m_rcCapture = {200, 100, 433, 277};
+        HANDLE grabbed = shot.CaptureToDIB();
+        ASSERT_TRUE(grabbed);
+        EXPECT_EQ(dib, std::string(static_cast<const char*>(grabbed), ::GlobalSize(grabbed)))
+            << "not the pixels of the frame's area";
+        ::GlobalFree(grabbed);
+    });
+}
+
+// A clipboard that another program holds open cannot take the picture: a
+// message says so, and the clipboard keeps what it had.
+TEST(Clipboard, AClipboardHeldElsewhereIsReportedAndKeepsItsContents)
+{
+    QuickEditor editor;
+    PutTextOnClipboard("kept");
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 200, 100, 233, 177);
+        ASSERT_TRUE(frame);
+        // Another program, a copy of this one, holds the clipboard open.
+        HANDLE held = ::CreateEventW(nullptr, TRUE, FALSE, L"VistrelTestClipboardHeld");
+        HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, L"VistrelTestClipboardRelease");
+        wchar_t self[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --hold-clipboard";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        ASSERT_EQ(::WaitForSingleObject(held, 20000), WAIT_OBJECT_0);
+        {
+            const HeldKeys ctrl({VK_CONTROL});  // until the key is handled
+            ::PostMessageW(frame, WM_KEYDOWN, 'C', 1);
+            WaitForMessageBox();
+        }
+        EXPECT_EQ(TakeMessageBox().text, kNotCopiedText);
+        ::SetEvent(release);
+        ::WaitForSingleObject(pi.hProcess, 20000);
+        for (HANDLE h : {pi.hThread, pi.hProcess, held, release})
+            ::CloseHandle(h);
+        EXPECT_EQ(ClipboardText(), "kept");
+        EXPECT_EQ(editor.Starts(), 0);
+    });
+}
+
+// The system menu's item captures the last area again, at once and with no
+// frame; before the first capture it is greyed and does nothing.
+TEST(LastRegion, TheSystemMenuCapturesTheLastAreaAgain)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HMENU menu = ::GetSystemMenu(tool, FALSE);
+        ::SendMessageW(tool, WM_SYSCOMMAND, IDM_LAST_REGION, 0);
+        EXPECT_EQ(editor.Starts(), 0) << "captured before any capture";
+        HWND frame = OpenFrameAt(tool, 240, 130, 211, 163);
+        ASSERT_TRUE(frame);
+        Press(tool);
+        ASSERT_EQ(editor.Starts(), 1);
+        EXPECT_FALSE(::GetMenuState(menu, IDM_LAST_REGION, MF_BYCOMMAND) & MF_GRAYED);
+        const std::string first = ReadCapture();
+        ::SendMessageW(tool, WM_SYSCOMMAND, IDM_LAST_REGION, 0);
+        EXPECT_EQ(editor.Starts(), 2);
+        EXPECT_FALSE(FindUiWindow(IsFrame)) << "a frame opened";
+        EXPECT_EQ(CaptureSize(), std::make_pair(LONG{211}, LONG{163}));
+        EXPECT_EQ(ReadCapture(), first) << "not the same pixels";
     });
 }
 
@@ -1032,6 +1273,16 @@ int main(int argc, char** argv)
     // exit code.
     if (argc == 2 && std::strcmp(argv[1], "--input-classes") == 0)
         return AfxWindowsIsAtLeast(6, 2) ? static_cast<int>(kNotAsWindows7) : static_cast<int>(AfxInputQueueClasses());
+
+    // As another program that holds the clipboard open until told.
+    if (argc == 2 && std::strcmp(argv[1], "--hold-clipboard") == 0) {
+        if (!::OpenClipboard(nullptr))
+            return 1;
+        ::SetEvent(::OpenEventW(EVENT_MODIFY_STATE, FALSE, L"VistrelTestClipboardHeld"));
+        ::WaitForSingleObject(::OpenEventW(SYNCHRONIZE, FALSE, L"VistrelTestClipboardRelease"), 30000);
+        ::CloseClipboard();
+        return 0;
+    }
 
     // A run for a given system code page must get it, or it proves nothing.
     if (const char* acp = std::getenv("VISTREL_EXPECT_ACP"))

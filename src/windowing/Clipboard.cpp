@@ -1,0 +1,32 @@
+#include "Clipboard.h"
+
+#include <cstring>
+
+bool PutDibOnClipboard(HWND hOwner, HANDLE hDIB)
+{
+    // The clipboard takes a movable block and owns it once it takes it.
+    const SIZE_T bytes = ::GlobalSize(hDIB);
+    HGLOBAL hCopy = bytes ? ::GlobalAlloc(GMEM_MOVEABLE, bytes) : nullptr;
+    void* pCopy = hCopy ? ::GlobalLock(hCopy) : nullptr;
+    if (!pCopy) {
+        if (hCopy)
+            ::GlobalFree(hCopy);
+        return false;
+    }
+    std::memcpy(pCopy, hDIB, bytes);
+    ::GlobalUnlock(hCopy);
+    // Another program may hold the clipboard for a moment (a clipboard
+    // manager reading what changed): it is tried a few times.
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !(opened = ::OpenClipboard(hOwner) != FALSE); ++attempt)
+        ::Sleep(10);
+    if (!opened) {
+        ::GlobalFree(hCopy);
+        return false;
+    }
+    const bool put = ::EmptyClipboard() && ::SetClipboardData(CF_DIB, hCopy);
+    ::CloseClipboard();
+    if (!put)
+        ::GlobalFree(hCopy);
+    return put;
+}

@@ -1,0 +1,11 @@
+// The picture on the clipboard.
+#pragma once
+
+#include <windows.h>
+
+// Puts a copy of the packed DIB on the clipboard as CF_DIB, owned by
+// hOwner, in place of what was there. The data is there when this returns,
+// not rendered later. False, with the clipboard as it was, when the memory
+// for the copy cannot be had or the clipboard cannot be opened (another
+// program holds it).
+bool PutDibOnClipboard(HWND hOwner, HANDLE hDIB);
