@@ -940,7 +940,7 @@ def probe_window(rect, *options):
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
         t.check(proc.stdout.readline().strip() in (b"shown", b"made"), "the probe's window was not made")
-        yield
+        yield proc
     finally:
         proc.stdin.close()
         proc.wait(timeout=20)
@@ -1067,6 +1067,99 @@ def scenario_edges():
             click(x + w // 2, y + h // 2)
             xdo("key", "Return")
             wait_for("the editor after the About box", lambda: len(editor_starts()) == 2)
+            close_editor()
+
+
+def choose_last_region(tool):
+    """The system menu's item for the last area, as the keyboard reaches it
+    (the one above the last); a greyed item may leave the menu open, which
+    a click on the caption then closes."""
+    x, y, _, _ = geometry(tool)
+    click(x + 8, y + 8)
+    xdo("key", "alt+space")
+    time.sleep(0.5)
+    xdo("key", "Up", "Up", "Return")
+    time.sleep(0.5)
+    click(x + 8, y + 8)
+
+
+def scenario_live():
+    """What only a live frame catches. Ctrl+Enter with the frame fitted to
+    another program's window starts a countdown during which a click goes
+    through the frame and opens that window's topmost popup (as a menu
+    opens); nothing is captured before the end, and the capture then holds
+    the popup's pixels at their place and none of the frame. The button
+    stops a countdown, and the frame takes the mouse again. Ctrl+C puts
+    the frame's picture on the clipboard, with no file and no editor, the
+    tool window back in its corner. The system menu's item captures the
+    last area again; before the first capture it is greyed."""
+    target = (400, 240, 400, 300)  # under the frame as it opens
+    x, y, w, h = target
+    px, py, pw, ph = (x + 40, y + 40, 120, 80)  # the popup, as the probe opens it
+    with probe_window(target, "popup") as probe:
+        wait_for("the probe's window drawn", lambda: visible("^Probe window$"))
+        time.sleep(0.5)
+        with vistrel() as (app, tool):
+            choose_last_region(tool)
+            time.sleep(0.5)
+            t.check(editor_starts() == [] and frame_window(tool) is None, "the greyed item captured")
+
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            double_click(fx + fw // 2, fy + 20)
+            fitted(frame, target, "the window")
+            xdo("key", "ctrl+Return")
+            time.sleep(0.3)
+            click(px + 20, py + 20)  # through the frame onto the window
+            t.check(probe.stdout.readline().strip() == b"popup", "the click did not reach the window beneath")
+            time.sleep(1.5)
+            t.check(editor_starts() == [], "captured before the countdown's end")
+            wait_for("the capture at the countdown's end", lambda: visible("^Editor"), timeout=15)
+            first = t.read_bmp(shot_path).convert("RGB")
+            t.check(first.size == (w, h), "the timed capture is %s" % (first.size,))
+            popup = first.crop((px - x, py - y, px - x + pw, py - y + ph))
+            t.check(all(p == (255, 0, 255) for p in popup.getdata()), "the popup is not in the capture at its place")
+            t.check(not any(max(p) <= 5 for p in first.getdata()), "the frame is in the timed capture")
+            close_editor()
+            wait_for("the tool window in its corner", lambda: in_corner(tool))
+
+            # The button stops the countdown; the frame takes the mouse again.
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            xdo("mousemove", str(fx + fw // 2), str(fy + 20), "click", "1")
+            xdo("key", "ctrl+Return")
+            time.sleep(0.5)
+            press(tool)
+            time.sleep(6)
+            t.check(len(editor_starts()) == 1 and visible_id(frame), "a stopped countdown captured")
+            double_click(fx + fw // 2, fy + 20)
+            fitted(frame, target, "the window, once the countdown is stopped")
+
+            # Ctrl+C: the same area to the clipboard.
+            kept = open(shot_path, "rb").read()
+            xdo("key", "ctrl+c")
+            wait_for("the frame to go on Ctrl+C", lambda: not visible_id(frame))
+            wait_for("the tool window in its corner", lambda: in_corner(tool))
+            copied = os.path.join(work, "clipboard.bmp")
+            r = t.wine([win_probe, "clipboard", t.unix_to_wine(copied)], capture_output=True)
+            t.check(r.returncode == 0, "no picture on the clipboard")
+            time.sleep(1)
+            t.check(len(editor_starts()) == 1, "Ctrl+C started the editor")
+            t.check(open(shot_path, "rb").read() == kept, "Ctrl+C wrote the file")
+
+            # The last area again, from the system menu: the same rectangle
+            # and, the screen unchanged since, the clipboard's pixels.
+            choose_last_region(tool)
+            wait_for("the capture of the last area", lambda: len(editor_starts()) == 2)
+            t.check(frame_window(tool) is None, "a frame opened")
+            again = t.read_bmp(shot_path)
+            worst, at = t.compare(t.read_bmp(copied), again)
+            t.check(at is None, "the clipboard's picture differs from the area's at %s (by %d)" % (at, worst))
+            outside = lambda img: [p for i, p in enumerate(img.convert("RGB").getdata())
+                                   if not (px - x <= i % w < px - x + pw and py - y <= i // w < py - y + ph)]
+            t.check(outside(again) == outside(first), "the last area is not the first capture's")
             close_editor()
 
 

@@ -24,7 +24,14 @@
 //               window class (the desktop's own, the taskbar's); topmost;
 //               bottom: beneath every other window, as the desktop's are;
 //               maximised: a captioned window, maximised where the system
-//               puts maximised windows (the rectangle is its restored one)
+//               puts maximised windows (the rectangle is its restored one);
+//               popup: a click in it opens a topmost magenta window, as a
+//               menu opens, 40 pixels right and down of its corner, 120 x 80
+//               ("Probe popup"), and prints "popup" once it is painted
+//   clipboard PATH
+//               writes the clipboard's device-independent bitmap as a BMP
+//               file and prints its width and height; exit code 1 if the
+//               clipboard has none
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -61,8 +68,47 @@ LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
+// A topmost window of one colour, as a menu or a tooltip stands above
+// topmost windows.
+LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    HBRUSH brush = ::CreateSolidBrush(RGB(255, 0, 255));
+    ::FillRect(dc, &client, brush);
+    ::DeleteObject(brush);
+    ::EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// The bands, and on a click the popup.
+LRESULT CALLBACK BandsWithPopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN) {
+        RECT r;
+        ::GetWindowRect(hwnd, &r);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = PopupProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VistrelProbePopup";
+        ::RegisterClassW(&wc);
+        HWND popup = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName,
+                                       L"Probe popup", WS_POPUP | WS_VISIBLE, r.left + 40, r.top + 40, 120, 80, hwnd,
+                                       nullptr, wc.hInstance, nullptr);
+        ::UpdateWindow(popup);
+        std::puts("popup");
+        std::fflush(stdout);
+        return 0;
+    }
+    return BandsProc(hwnd, message, wParam, lParam);
+}
+
 struct ProbeOptions {
-    bool hidden = false, topmost = false, bottom = false, maximised = false;
+    bool hidden = false, topmost = false, bottom = false, maximised = false, popup = false;
     std::wstring className = L"VistrelProbeWindow";
 };
 
@@ -72,7 +118,7 @@ int ShowWindowUntilInputEnds(int x, int y, int w, int h, const ProbeOptions& o)
 {
     const bool hidden = o.hidden;
     WNDCLASSW wc{};
-    wc.lpfnWndProc = BandsProc;
+    wc.lpfnWndProc = o.popup ? BandsWithPopupProc : BandsProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = o.className.c_str();
     ::RegisterClassW(&wc);
@@ -190,6 +236,30 @@ int main(int argc, char** argv)
         std::printf("hung=%d answered=%d\n", hung ? 1 : 0, answered ? 1 : 0);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "clipboard") == 0) {
+        if (!::OpenClipboard(nullptr))
+            return 1;
+        int result = 1;
+        if (HANDLE data = ::GetClipboardData(CF_DIB))
+            if (const auto* bi = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(data))) {
+                const DWORD size = static_cast<DWORD>(::GlobalSize(data));
+                const DWORD colours = bi->biBitCount <= 8 ? (1u << bi->biBitCount) : 0;
+                BITMAPFILEHEADER bf{};
+                bf.bfType = 0x4D42;
+                bf.bfSize = sizeof bf + size;
+                bf.bfOffBits = sizeof bf + bi->biSize + colours * sizeof(RGBQUAD);
+                if (FILE* f = _wfopen(WideArgument(2).c_str(), L"wb")) {
+                    std::fwrite(&bf, sizeof bf, 1, f);
+                    std::fwrite(bi, size, 1, f);
+                    std::fclose(f);
+                    std::printf("%ld %ld\n", bi->biWidth, bi->biHeight);
+                    result = 0;
+                }
+                ::GlobalUnlock(data);
+            }
+        ::CloseClipboard();
+        return result;
+    }
     if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
         HANDLE file = ::CreateFileW(WideArgument(2).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
@@ -215,6 +285,8 @@ int main(int argc, char** argv)
                 o.bottom = true;
             else if (option == "maximised")
                 o.maximised = true;
+            else if (option == "popup")
+                o.popup = true;
             else if (option.compare(0, 6, "class=") == 0)
                 o.className.assign(option.begin() + 6, option.end());
             else
@@ -224,6 +296,6 @@ int main(int argc, char** argv)
                                         std::atoi(argv[5]), o);
     }
     std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH"
-                         " | window X Y W H [hidden|topmost|bottom|maximised|class=NAME...]\n");
+                         " | window X Y W H [hidden|topmost|bottom|maximised|popup|class=NAME...] | clipboard PATH\n");
     return 2;
 }
