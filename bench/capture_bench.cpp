@@ -4,7 +4,10 @@
 // press adds of its own shows; and from the button to the file's last write
 // (its time as the file system keeps it, against the clock at the press).
 // The stand-in editor stamps the performance counter when it starts and
-// ends at once. Prints the medians and the ratio.
+// ends at once. Beside it, Ctrl+C in the frame to the clipboard filled,
+// against the press to the file saved; and the timed capture's end (five
+// seconds after Ctrl+Enter) to the file saved, against the same for the
+// press. Prints the medians and the ratios.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 
 #include "Timing.h"
 #include "app/OutputLocation.h"
+#include "frame/VistrelShotDlg.h"
 #include "imaging/ScreenShot.h"
 #include "wine/UiDriver.h"
 
@@ -82,7 +86,7 @@ int main(int argc, char** argv)
     CString shotPath;
     if (!GetCaptureFilePath(nullptr, shotPath))
         return 1;
-    std::vector<double> press, saved, capture, start;
+    std::vector<double> press, saved, capture, start, copied, timed;
     bool ok = true;
     RunToolWindow(theBenchApp, [&] {
         HWND tool = ToolWindow();
@@ -117,6 +121,60 @@ int main(int argc, char** argv)
                 start.push_back(Ms(editorStarted - t2));
             }
         }
+        // Ctrl+C: from the key to the clipboard's new picture.
+        for (int i = 0; i < runs + 1 && ok; ++i) {
+            Press(tool);
+            HWND frame = FrameWindow();
+            if (!frame) {
+                ok = false;
+                break;
+            }
+            ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
+            const DWORD sequence = ::GetClipboardSequenceNumber();
+            const LONGLONG t0 = Now();
+            {
+                const HeldKeys ctrl({VK_CONTROL});
+                ::SendMessageW(frame, WM_KEYDOWN, 'C', 1);
+            }
+            while (::GetClipboardSequenceNumber() == sequence && Ms(Now() - t0) < 5000)
+                ::Sleep(0);
+            const LONGLONG t1 = Now();
+            if (::GetClipboardSequenceNumber() == sequence || !::IsClipboardFormatAvailable(CF_DIB)) {
+                ok = false;
+                break;
+            }
+            if (i > 0)
+                copied.push_back(Ms(t1 - t0));
+            while (FindUiWindow(IsFrame))  // the press is over before the next
+                ::Sleep(1);
+        }
+        // The timed capture: from the countdown's end to the file saved.
+        for (int i = 0; i < 3 && ok; ++i) {
+            Press(tool);
+            HWND frame = FrameWindow();
+            if (!frame) {
+                ok = false;
+                break;
+            }
+            ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
+            const ULONGLONG before = LastWrite(shotPath);
+            const ULONGLONG clock0 = ClockNow();
+            {
+                const HeldKeys ctrl({VK_CONTROL});
+                ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
+            }
+            const ULONGLONG end = clock0 + ULONGLONG{kCountdownSeconds} * 10000000;
+            while (LastWrite(shotPath) == before && ClockNow() < end + 100000000)
+                ::Sleep(1);
+            EditorStarted(stamp);
+            if (LastWrite(shotPath) == before) {
+                ok = false;
+                break;
+            }
+            timed.push_back(static_cast<double>(static_cast<LONGLONG>(LastWrite(shotPath) - end)) / 1e4);
+            while (FindUiWindow(IsFrame) || !::IsWindowEnabled(tool))
+                ::Sleep(1);
+        }
     });
     ::DeleteFileA(alone.c_str());
     ::DeleteFileA(stamp.c_str());
@@ -130,5 +188,13 @@ int main(int argc, char** argv)
     std::printf("CaptureToFile alone, same rectangle:   median %.1f ms\n", c);
     std::printf("editor start alone:                    median %.1f ms\n", Median(start));
     std::printf("ratio press/CaptureToFile: %.2f\n", p / c);
+    if (!copied.empty()) {
+        std::printf("Ctrl+C to clipboard filled:            median %.1f ms over %zu runs\n", Median(copied),
+                    copied.size());
+        std::printf("ratio Ctrl+C/press to file saved: %.2f\n", Median(copied) / Median(saved));
+    }
+    if (!timed.empty())
+        std::printf("countdown's end to file saved:         median %.1f ms over %zu runs (press to saved %.1f)\n",
+                    Median(timed), timed.size(), Median(saved));
     return 0;
 }

@@ -65,37 +65,6 @@ constexpr long kSystemNoise = 5;
 // and of the keypad's arrow (the same code, not extended).
 constexpr LPARAM kArrowKey = 1 | KF_EXTENDED << 16, kKeypadArrow = 1;
 
-// Keys held (or toggled on) as the UI thread reads them, for as long as the
-// object lives: this thread shares the UI thread's key state meanwhile.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::initializer_list<BYTE> keys, BYTE state = 0x80)
-    {
-        m_attached = ::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, TRUE) != FALSE;
-        ::GetKeyboardState(m_saved);
-        BYTE now[256];
-        std::memcpy(now, m_saved, sizeof now);
-        now[VK_SHIFT] = now[VK_LSHIFT] = now[VK_RSHIFT] = 0;
-        now[VK_CONTROL] = now[VK_LCONTROL] = now[VK_RCONTROL] = 0;
-        for (BYTE key : keys)
-            now[key] |= state;
-        ::SetKeyboardState(now);
-    }
-    ~HeldKeys()
-    {
-        ::SetKeyboardState(m_saved);
-        if (m_attached)
-            ::AttachThreadInput(::GetCurrentThreadId(), ui_driver::g_uiThread, FALSE);
-    }
-    HeldKeys(const HeldKeys&) = delete;
-    HeldKeys& operator=(const HeldKeys&) = delete;
-    bool Attached() const { return m_attached; }
-
-private:
-    BYTE m_saved[256];
-    bool m_attached = false;
-};
-
 template <typename Counter>
 long Settled(Counter count, long baseline)
 {
