@@ -94,6 +94,7 @@ int main(int argc, char** argv)
             Press(tool);
             HWND frame = FrameWindow();
             if (!frame) {
+                std::fprintf(stderr, "capture_bench: no frame opened (%d)\n", 1);
                 ok = false;
                 break;
             }
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
             Press(tool);
             HWND frame = FrameWindow();
             if (!frame) {
+                std::fprintf(stderr, "capture_bench: no frame opened (%d)\n", 2);
                 ok = false;
                 break;
             }
@@ -136,23 +138,30 @@ int main(int argc, char** argv)
                 const HeldKeys ctrl({VK_CONTROL});
                 ::SendMessageW(frame, WM_KEYDOWN, 'C', 1);
             }
-            while (::GetClipboardSequenceNumber() == sequence && Ms(Now() - t0) < 5000)
-                ::Sleep(0);
+            // The number changes as the clipboard is emptied, the picture
+            // comes after. Looked at each millisecond: a tighter loop would
+            // keep Wine's server, which the capture needs, from the capture.
+            while ((::GetClipboardSequenceNumber() == sequence || !::IsClipboardFormatAvailable(CF_DIB)) &&
+                   Ms(Now() - t0) < 5000)
+                ::Sleep(1);
             const LONGLONG t1 = Now();
             if (::GetClipboardSequenceNumber() == sequence || !::IsClipboardFormatAvailable(CF_DIB)) {
+                std::fprintf(stderr, "capture_bench: Ctrl+C filled no clipboard (sequence %lu, was %lu)\n",
+                             ::GetClipboardSequenceNumber(), sequence);
                 ok = false;
                 break;
             }
             if (i > 0)
                 copied.push_back(Ms(t1 - t0));
-            while (FindUiWindow(IsFrame))  // the press is over before the next
-                ::Sleep(1);
+            // The press is over once the sign shows.
+            WaitFor([] { return FindUiWindow("クリップボードにコピーしました"); });
         }
         // The timed capture: from the countdown's end to the file saved.
         for (int i = 0; i < 3 && ok; ++i) {
             Press(tool);
             HWND frame = FrameWindow();
             if (!frame) {
+                std::fprintf(stderr, "capture_bench: no frame opened (%d)\n", 3);
                 ok = false;
                 break;
             }
@@ -166,20 +175,22 @@ int main(int argc, char** argv)
             const ULONGLONG end = clock0 + ULONGLONG{kCountdownSeconds} * 10000000;
             while (LastWrite(shotPath) == before && ClockNow() < end + 100000000)
                 ::Sleep(1);
-            EditorStarted(stamp);
             if (LastWrite(shotPath) == before) {
+                std::fprintf(stderr, "capture_bench: the timed capture saved nothing\n");
                 ok = false;
                 break;
             }
             timed.push_back(static_cast<double>(static_cast<LONGLONG>(LastWrite(shotPath) - end)) / 1e4);
-            while (FindUiWindow(IsFrame) || !::IsWindowEnabled(tool))
-                ::Sleep(1);
+            // The press is over once the editor it started has ended.
+            WaitFor([&] { return EditorStarted(stamp) != 0; });
+            WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; });
+            ::SendMessageW(tool, WM_NULL, 0, 0);
         }
     });
     ::DeleteFileA(alone.c_str());
     ::DeleteFileA(stamp.c_str());
     if (!ok || press.empty()) {
-        std::fprintf(stderr, "capture_bench: the editor did not start\n");
+        std::fprintf(stderr, "capture_bench: a capture did not complete\n");
         return 1;
     }
     const double p = Median(press), c = Median(capture);
