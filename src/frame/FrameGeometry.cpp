@@ -139,6 +139,21 @@ bool InsideOnAMonitor(const Axis& x, const Axis& y, const FrameLimits& l)
     });
 }
 
+// Grows the axis as little as brings the last of the inside back onto a
+// monitor beside the other axis: where an edge stops when it would leave
+// them.
+void ReachAMonitor(Axis& axis, const Axis& other, bool horizontal, const FrameLimits& l)
+{
+    Int64 needed = -1;
+    for (const Span& s : SpansBeside(other, horizontal, l))
+        if (axis.Inside().start < s.end) {
+            const Int64 reaching = s.start - axis.origin + axis.borderAfter + 1;
+            needed = needed < 0 ? reaching : std::min(needed, reaching);
+        }
+    if (needed > axis.size)
+        axis.size = std::min<Int64>(needed, axis.maximum);
+}
+
 // The origin nearest to wanted that keeps some of the inside on one of the
 // spans.
 Int64 NearestOriginOn(const Axis& axis, Int64 wanted, const std::vector<Span>& spans)
@@ -187,19 +202,57 @@ RECT FrameAfterKey(const RECT& frame, ArrowKey key, bool ctrl, bool shift, const
     }
     const bool wasOn = InsideOnAMonitor(x, y, limits);
     axis.size = SizeWithin(axis.size + step, axis.minimum, axis.maximum);
+    if (wasOn && !InsideOnAMonitor(x, y, limits))
+        ReachAMonitor(axis, other, horizontal, limits);
+    return RectOf(x, y);
+}
+
+RECT FrameSizedTo(const RECT& frame, SIZE size, const FrameLimits& limits)
+{
+    Axis x = Horizontal(frame, limits), y = Vertical(frame, limits);
+    const bool wasOn = InsideOnAMonitor(x, y, limits);
+    x.size = SizeWithin(size.cx, x.minimum, x.maximum);
+    y.size = SizeWithin(size.cy, y.minimum, y.maximum);
     if (wasOn && !InsideOnAMonitor(x, y, limits)) {
-        // The edge stops where the last of the inside would leave the
-        // monitors: the smallest size that still reaches one of them.
-        Int64 needed = -1;
-        for (const Span& s : SpansBeside(other, horizontal, limits))
-            if (axis.Inside().start < s.end) {
-                const Int64 reaching = s.start - axis.origin + axis.borderAfter + 1;
-                needed = needed < 0 ? reaching : std::min(needed, reaching);
-            }
-        if (needed > axis.size)
-            axis.size = std::min<Int64>(needed, axis.maximum);
+        ReachAMonitor(x, y, true, limits);
+        ReachAMonitor(y, x, false, limits);
     }
     return RectOf(x, y);
+}
+
+RECT FrameKeepingRatio(const RECT& start, const RECT& proposed, SizingEdge edge, const FrameLimits& limits)
+{
+    const Int64 w0 = Extent(start.left, start.right), h0 = Extent(start.top, start.bottom);
+    if (w0 == 0 || h0 == 0)
+        return proposed;
+    const int e = static_cast<int>(edge);
+    const bool left = e == 1 || e == 4 || e == 7, right = e == 2 || e == 5 || e == 8;
+    const bool top = e >= 3 && e <= 5, bottom = e >= 6;
+    Int64 w = Extent(proposed.left, proposed.right), h = Extent(proposed.top, proposed.bottom);
+    // The side that the drag moves most, as a share of its length, leads.
+    const bool widthLeads = (left || right) && (!(top || bottom) || std::abs(w - w0) * h0 >= std::abs(h - h0) * w0);
+    const auto heightFor = [&](Int64 width) { return (width * h0 * 2 + w0) / (w0 * 2); };
+    const auto widthFor = [&](Int64 height) { return (height * w0 * 2 + h0) / (h0 * 2); };
+    if (widthLeads)
+        h = heightFor(w);
+    else
+        w = widthFor(h);
+    // Within the sizes the frame may have, the ratio still kept; the
+    // minimum wins where the two cannot both hold.
+    if (w > limits.maximum.cx)
+        h = heightFor(w = limits.maximum.cx);
+    if (h > limits.maximum.cy)
+        w = widthFor(h = limits.maximum.cy);
+    if (w < limits.minimum.cx)
+        h = heightFor(w = limits.minimum.cx);
+    if (h < limits.minimum.cy)
+        w = widthFor(h = limits.minimum.cy);
+    w = SizeWithin(w, limits.minimum.cx, limits.maximum.cx);
+    h = SizeWithin(h, limits.minimum.cy, limits.maximum.cy);
+    // The sides across from the dragged ones stay.
+    const Int64 x = left ? Int64{proposed.right} - w : proposed.left;
+    const Int64 y = top ? Int64{proposed.bottom} - h : proposed.top;
+    return RECT{ClampedToLong(x), ClampedToLong(y), ClampedToLong(x + w), ClampedToLong(y + h)};
 }
 
 bool ShiftedByNumLock(bool extendedKey, bool numLockOn) { return !extendedKey && numLockOn; }

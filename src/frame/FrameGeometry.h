@@ -83,6 +83,20 @@ enum class ArrowKey { Left, Right, Up, Down };
 // monitor; a size step stops at the minimum, the maximum, or there.
 RECT FrameAfterKey(const RECT& frame, ArrowKey key, bool ctrl, bool shift, const FrameLimits& limits);
 
+// The frame sized to a typed size, its top-left corner kept, within the
+// minimum and the maximum, and as far onto a monitor as keys take it.
+RECT FrameSizedTo(const RECT& frame, SIZE size, const FrameLimits& limits);
+
+// The edge or corner a border drag moves, numbered as Windows numbers them
+// (WMSZ_LEFT to WMSZ_BOTTOMRIGHT).
+enum class SizingEdge { Left = 1, Right, Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRight };
+
+// What a border drag proposes, made to keep the width-to-height ratio of
+// the frame as the drag began (within a pixel, rounding), led by the side
+// the drag moves most, and within the minimum and the maximum; the sides
+// across from those dragged stay where they are.
+RECT FrameKeepingRatio(const RECT& start, const RECT& proposed, SizingEdge edge, const FrameLimits& limits);
+
 // Whether an arrow key that Windows reports without Shift was pressed with
 // Shift all the same: with NumLock on, Shift turns the keypad's digits into
 // arrows, and Windows lets Shift go for them. Such an arrow comes from the

@@ -24,6 +24,9 @@ BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_SIZE()
     ON_WM_MOVE()
     ON_WM_TIMER()
+    ON_WM_CHAR()
+    ON_WM_SIZING()
+    ON_WM_ENTERSIZEMOVE()
     ON_MESSAGE(WM_GETDPISCALEDSIZE, OnGetDpiScaledSize)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
@@ -39,6 +42,19 @@ BOOL CVistrelShotDlg::OnInitDialog()
     return TRUE;
 }
 
+void CVistrelShotDlg::ShowReadoutAsText()
+{
+    // The window's text is the readout too, for a screen reader and the
+    // taskbar button: the size, or the size being typed.
+    RECT frame;
+    GetWindowRect(&frame);
+    const std::wstring readout = m_entry.IsOpen() ? m_entry.Text() : SizeReadout(frame);
+    if (readout != m_strReadout) {
+        m_strReadout = readout;
+        SetWindowText(m_strReadout.c_str());
+    }
+}
+
 bool CVistrelShotDlg::TakesCommands() const
 {
     const CWnd* pMain = AfxGetApp()->m_pMainWnd;
@@ -49,6 +65,18 @@ void CVistrelShotDlg::OnOK()
 {
     if (!TakesCommands())
         return;
+    // Enter applies a size being typed; once applied, it captures again.
+    if (m_entry.IsOpen()) {
+        SIZE size;
+        if (m_entry.Complete(size)) {
+            RECT r;
+            GetWindowRect(&r);
+            m_entry.Drop();
+            MoveTo(FrameSizedTo(r, size, Limits()));
+            ShowReadoutAsText();
+        }
+        return;
+    }
     if (::GetKeyState(VK_CONTROL) < 0)
         StartCountdown();
     else
@@ -57,6 +85,13 @@ void CVistrelShotDlg::OnOK()
 
 void CVistrelShotDlg::OnCancel()
 {
+    // Escape drops a size being typed; the next ends the framing.
+    if (m_entry.IsOpen() && TakesCommands()) {
+        m_entry.Drop();
+        ShowReadoutAsText();
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return;
+    }
     if (TakesCommands())
         ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDCANCEL, 0);
 }
@@ -84,7 +119,39 @@ void CVistrelShotDlg::OnLButtonDblClk(UINT, CPoint point)
 
 // The arrows are the frame's own, not the dialog manager's to move a focus
 // between controls (it has none).
-UINT CVistrelShotDlg::OnGetDlgCode() { return DLGC_WANTARROWS; }
+UINT CVistrelShotDlg::OnGetDlgCode()
+{
+    // Characters too, for a typed size, and while one is typed, Tab as its
+    // separator.
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_entry.IsOpen() ? DLGC_WANTTAB : 0);
+}
+
+void CVistrelShotDlg::OnChar(UINT nChar, UINT, UINT)
+{
+    if (!TakesCommands())
+        return;
+    const wchar_t c = static_cast<wchar_t>(nChar);
+    if (c == L'\b' && m_entry.IsOpen())
+        m_entry.Erase();
+    else if (!m_entry.Type(c))
+        return;
+    ShowReadoutAsText();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CVistrelShotDlg::OnEnterSizeMove()
+{
+    Default();
+    GetWindowRect(&m_rcSizing);
+}
+
+// With Shift held, a border drag keeps the frame's ratio as the drag began.
+void CVistrelShotDlg::OnSizing(UINT fwSide, LPRECT pRect)
+{
+    Default();
+    if (::GetKeyState(VK_SHIFT) < 0 && fwSide >= WMSZ_LEFT && fwSide <= WMSZ_BOTTOMRIGHT)
+        *pRect = FrameKeepingRatio(m_rcSizing, *pRect, static_cast<SizingEdge>(fwSide), Limits());
+}
 
 void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -151,13 +218,7 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
     GetWindowRect(&frame);
     // Settled, as the tool window may arrive on a monitor of another scale.
     MoveSettled(AfxGetApp()->m_pMainWnd, [&frame](const RECT& tool) { return DockToolWindow(tool, frame); });
-    // The window's text is the readout too, for a screen reader and the
-    // taskbar button.
-    const std::wstring readout = SizeReadout(frame);
-    if (readout != m_strReadout) {
-        m_strReadout = readout;
-        SetWindowText(m_strReadout.c_str());
-    }
+    ShowReadoutAsText();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
 }
@@ -281,10 +342,11 @@ void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)
 {
     RECT frame;
     GetWindowRect(&frame);
-    // The countdown's seconds where the size is shown otherwise.
-    const std::wstring readout = m_countdown.Running()
-                                     ? SecondsReadout(m_countdown.SecondsLeft(NowMs()))
-                                     : SizeReadout(frame);
+    // The countdown's seconds, or the size being typed with a caret, where
+    // the size is shown otherwise.
+    const std::wstring readout = m_countdown.Running() ? SecondsReadout(m_countdown.SecondsLeft(NowMs()))
+                                 : m_entry.IsOpen()    ? m_entry.Text() + L"_"
+                                                       : SizeReadout(frame);
     // The marks and the readout at the display's scale where the readout
     // fits clear of the marks, else as large as it fits.
     const FrameLayout layout = LayOutFrame(rc.right, rc.bottom, dpi, [&](int at) {

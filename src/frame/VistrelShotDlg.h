@@ -8,6 +8,7 @@
 
 #include "Countdown.h"
 #include "FrameGeometry.h"
+#include "SizeEntry.h"
 #include "framework/DC.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
@@ -55,6 +56,9 @@ protected:
     LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR nIDEvent);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSizing(UINT fwSide, LPRECT pRect);
+    void OnEnterSizeMove();
 
     DECLARE_MESSAGE_MAP()
 
@@ -81,7 +85,12 @@ private:
     // The countdown's timer, set for its next change.
     void ArmCountdownTimer();
 
-    std::wstring m_strReadout;        // the size the window's text shows
+    // Shows the size, or the size being typed, as the window's text.
+    void ShowReadoutAsText();
+
+    std::wstring m_strReadout;        // what the window's text shows
     std::map<int, CFont> m_readoutFonts;  // by DPI, for the display's scale
     Countdown m_countdown;
+    SizeEntry m_entry;     // the size being typed, if any
+    RECT m_rcSizing{};     // the frame as a border drag began
 };

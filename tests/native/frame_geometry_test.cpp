@@ -9,6 +9,7 @@
 
 #include "frame/Countdown.h"
 #include "frame/FrameGeometry.h"
+#include "frame/SizeEntry.h"
 
 namespace {
 
@@ -370,6 +371,98 @@ TEST(Countdown, ShowsWholeSecondsAndWakesAtEachChangeAndTheEnd)
     EXPECT_FALSE(c.Running());
     EXPECT_FALSE(c.Ended(16000)) << "a stopped countdown never ends";
     EXPECT_EQ(SecondsReadout(5), L"5");
+}
+
+}  // namespace
+
+namespace {
+
+// The size typed into the frame: digits, one separator, digits; erasing
+// goes back over each, and the entry closes once nothing is left.
+TEST(SizeEntry, TakesWidthSeparatorHeightAndErases)
+{
+    const struct { const wchar_t* typed; const wchar_t* shown; bool complete; LONG w, h; } cases[] = {
+        {L"640x480", L"640 \u00D7 480", true, 640, 480},
+        {L"640*480", L"640 \u00D7 480", true, 640, 480},
+        {L"1280 720", L"1280 \u00D7 720", true, 1280, 720},
+        {L"1280\t720", L"1280 \u00D7 720", true, 1280, 720},
+        {L"800X600", L"800 \u00D7 600", true, 800, 600},
+        {L"640", L"640", false, 0, 0},
+        {L"640x", L"640 \u00D7 ", false, 0, 0},
+        {L"640x0", L"640 \u00D7 0", false, 0, 0},
+        {L"123456789x12", L"12345 \u00D7 12", true, 12345, 12},  // five digits at the most
+        {L"64xx0", L"64 \u00D7 0", false, 0, 0},                  // one separator
+    };
+    for (const auto& c : cases) {
+        SizeEntry e;
+        for (const wchar_t* p = c.typed; *p; ++p)
+            e.Type(*p);
+        EXPECT_TRUE(e.IsOpen()) << c.typed;
+        EXPECT_EQ(e.Text(), c.shown) << c.typed;
+        SIZE size{};
+        EXPECT_EQ(e.Complete(size), c.complete) << c.typed;
+        if (c.complete) {
+            EXPECT_EQ(size.cx, c.w) << c.typed;
+            EXPECT_EQ(size.cy, c.h) << c.typed;
+        }
+    }
+    SizeEntry e;
+    EXPECT_FALSE(e.Type(L'x')) << "a separator opens no entry";
+    EXPECT_FALSE(e.Type(L'a'));
+    EXPECT_FALSE(e.IsOpen());
+    for (wchar_t c : std::wstring(L"64x4"))
+        e.Type(c);
+    e.Erase();
+    EXPECT_EQ(e.Text(), L"64 \u00D7 ");
+    e.Erase();
+    EXPECT_EQ(e.Text(), L"64");
+    e.Erase();
+    e.Erase();
+    EXPECT_FALSE(e.IsOpen()) << "erased to nothing";
+    e.Type(L'7');
+    e.Drop();
+    EXPECT_FALSE(e.IsOpen());
+}
+
+// A typed size keeps the frame's top-left corner, within the minimum, the
+// maximum and the monitors.
+TEST(SizeEntry, AppliesWithinTheLimits)
+{
+    const struct { RECT frame; SIZE size; RECT after; const char* what; } cases[] = {
+        {{100, 50, 400, 350}, {640, 480}, {100, 50, 740, 530}, "as typed"},
+        {{100, 50, 400, 350}, {20, 10}, {100, 50, 250, 200}, "no smaller than the minimum"},
+        {{100, 50, 400, 350}, {99999, 99999}, {100, 50, 2416, 862}, "no larger than the maximum"},
+        {{-290, 300, 5, 500}, {150, 150}, {-290, 300, 5, 450}, "off the left: its right edge stays on A"},
+    };
+    for (const auto& c : cases) {
+        const RECT r = FrameSizedTo(c.frame, c.size, kTwo);
+        EXPECT_TRUE(SameRect(r, c.after)) << c.what << ": " << Show(r);
+    }
+}
+
+// A border dragged with Shift keeps the frame's ratio from the drag's
+// start, led by the side moved most, from the side across from the drag.
+TEST(Ratio, ADragWithShiftKeepsTheRatioWithinAPixel)
+{
+    using E = SizingEdge;
+    const RECT start{100, 100, 500, 400};  // 4:3
+    const struct { RECT proposed; E edge; RECT kept; const char* what; } cases[] = {
+        {{100, 100, 600, 400}, E::Right, {100, 100, 600, 475}, "the right edge: the height follows"},
+        {{100, 100, 500, 550}, E::Bottom, {100, 100, 700, 550}, "the bottom edge: the width follows"},
+        {{100, 100, 700, 420}, E::BottomRight, {100, 100, 700, 550}, "a corner, moved most across"},
+        {{100, 100, 520, 700}, E::BottomRight, {100, 100, 900, 700}, "a corner, moved most down"},
+        {{50, 80, 500, 400}, E::TopLeft, {50, 62, 500, 400}, "the top-left corner: bottom-right stays"},
+        {{100, 100, 200, 400}, E::Right, {100, 100, 300, 250}, "down to the minimum, the ratio kept"},
+        {{100, 100, 5000, 400}, E::Right, {100, 100, 1316, 1012}, "up to the maximum, the ratio kept"},
+    };
+    for (const auto& c : cases) {
+        FrameLimits limits = kTwo;
+        limits.maximum = {2416, 912};
+        const RECT r = FrameKeepingRatio(start, c.proposed, c.edge, limits);
+        EXPECT_TRUE(SameRect(r, c.kept)) << c.what << ": " << Show(r);
+        // The width within a pixel of the height's at 4:3.
+        EXPECT_LE(std::abs((r.right - r.left) * 3 - (r.bottom - r.top) * 4), 4) << c.what;
+    }
 }
 
 }  // namespace
