@@ -1,5 +1,6 @@
 // The frame's placing arithmetic over any rectangle a window can report
-// (huge, negative, empty, inverted), any monitors and any run of keys: no
+// (huge, negative, empty, inverted), any monitors, any run of keys, any
+// typed size and any drag with Shift: no
 // overflow (UBSan stops the run on one), and within sane limits the frame
 // keeps a size between the minimum and the maximum and some of its inside
 // on a monitor.
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "frame/FrameGeometry.h"
+#include "frame/SizeEntry.h"
 
 namespace {
 
@@ -145,6 +147,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (within)
             Expect(WithinSizes(frame, limits) && Reachable(frame, limits), "a key", frame, limits);
         within = WithinSizes(frame, limits) && Reachable(frame, limits);
+    }
+
+    // A size typed from any characters, applied: the frame stays within the
+    // limits and on a monitor where it was.
+    SizeEntry entry;
+    for (int i = 0; i < 12 && !in.Done(); ++i) {
+        const wchar_t c = static_cast<wchar_t>(in.Take<uint8_t>());
+        if (c == L'\b')
+            entry.Erase();
+        else
+            entry.Type(c);
+    }
+    SIZE typed;
+    (void)entry.Text();
+    if (entry.Complete(typed)) {
+        const RECT sized = FrameSizedTo(frame, typed, limits);
+        if (within)
+            Expect(WithinSizes(sized, limits) && Reachable(sized, limits), "a typed size", sized, limits);
+    }
+
+    // A border drag with Shift from any proposed rectangle: within the
+    // sizes, and where neither limit cuts in, the ratio kept within a pixel.
+    const RECT proposed = in.Rect();
+    const auto edge = static_cast<SizingEdge>(1 + in.Take<uint8_t>() % 8);
+    if (WithinSizes(frame, limits)) {
+        const RECT kept = FrameKeepingRatio(frame, proposed, edge, limits);
+        Expect(WithinSizes(kept, limits), "a drag with Shift", kept, limits);
+        const bool clamped = Width(kept) == limits.minimum.cx || Width(kept) == limits.maximum.cx ||
+                             Height(kept) == limits.minimum.cy || Height(kept) == limits.maximum.cy;
+        const __int128 off = __int128{Width(kept)} * Height(frame) - __int128{Height(kept)} * Width(frame);
+        if (!clamped)
+            Expect(off <= Width(frame) && -off <= Width(frame), "a ratio kept within a pixel", kept, limits);
     }
 
     // The paint's layout of a client area of any size a window can have.
