@@ -64,6 +64,7 @@ add_library(vistrel_ui STATIC
     src/app/OutputLocation.cpp
     src/app/CopiedSign.cpp
     src/frame/VistrelShotDlg.cpp
+    src/frame/Loupe.cpp
     src/windowing/Placement.cpp
     src/windowing/Dpi.cpp
     src/windowing/ScreenSettle.cpp

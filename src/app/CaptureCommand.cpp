@@ -148,6 +148,7 @@ void CVistrelDlg::CaptureFrame(CaptureTo to)
     // The frame is the capture's from here on: it goes however the capture
     // ends, so that no frame is left off the screen for the next press.
     const std::unique_ptr<CVistrelShotDlg> pFrame = std::move(m_pShotDlg);
+    pFrame->HideLoupe();  // never in a picture
     RECT rcCapture;
     pFrame->GetWindowRect(&rcCapture);
     CaptureArea(rcCapture, pFrame.get(), to);

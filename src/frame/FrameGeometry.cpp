@@ -380,6 +380,8 @@ std::wstring Decimal(Int64 v)
 
 std::wstring SecondsReadout(int seconds) { return Decimal(seconds); }
 
+std::wstring PixelReadout(POINT pixel) { return Decimal(pixel.x) + L", " + Decimal(pixel.y); }
+
 std::wstring SizeReadout(const RECT& frame)
 {
     return Decimal(Int64{frame.right} - frame.left) + L" \u00D7 " + Decimal(Int64{frame.bottom} - frame.top);
@@ -443,4 +445,67 @@ FrameLayout LayOutFrame(int w, int h, int dpi, const std::function<SIZE(int dpi)
             return FrameLayout{at, box, true};
         return FrameLayout{at, RECT{}, false};
     }
+}
+
+POINT LoupeEdgePixel(const RECT& frame, LoupeOn on)
+{
+    const LONG midX = static_cast<LONG>((Int64{frame.left} + frame.right) / 2);
+    const LONG midY = static_cast<LONG>((Int64{frame.top} + frame.bottom) / 2);
+    switch (on) {
+    case LoupeOn::RightEdge: return POINT{frame.right - 1, midY};
+    case LoupeOn::BottomEdge: return POINT{midX, frame.bottom - 1};
+    default: return POINT{frame.right - 1, frame.bottom - 1};
+    }
+}
+
+POINT LoupeEdgePixel(const RECT& frame, SizingEdge edge)
+{
+    const int e = static_cast<int>(edge);
+    const bool left = e == 1 || e == 4 || e == 7, right = e == 2 || e == 5 || e == 8;
+    const bool top = e >= 3 && e <= 5, bottom = e >= 6;
+    const LONG midX = static_cast<LONG>((Int64{frame.left} + frame.right) / 2);
+    const LONG midY = static_cast<LONG>((Int64{frame.top} + frame.bottom) / 2);
+    return POINT{left ? frame.left : right ? frame.right - 1 : midX, top ? frame.top : bottom ? frame.bottom - 1 : midY};
+}
+
+LoupeLayout LoupeLayoutFor(int dpi)
+{
+    constexpr int kPixels = 21;
+    const int zoom = std::max(6, ScaledForDpi(8, dpi));
+    const int side = kPixels * zoom;
+    return LoupeLayout{kPixels, zoom, SIZE{side, side + ScaledForDpi(18, dpi)}};
+}
+
+RECT PlaceLoupe(POINT p, const LoupeLayout& layout, const RECT& frame, const RECT& tool, const RECT& monitor)
+{
+    const LONG half = layout.pixels / 2, gap = layout.zoom;
+    const RECT shown{p.x - half, p.y - half, p.x + half + 1, p.y + half + 1};
+    // The edges through the edge pixel, as far as the frame reaches.
+    const RECT column{p.x, frame.top, p.x + 1, frame.bottom}, row{frame.left, p.y, frame.right, p.y + 1};
+    const LONG w = layout.window.cx, h = layout.window.cy;
+    const RECT places[] = {
+        {shown.right + gap, shown.bottom + gap, shown.right + gap + w, shown.bottom + gap + h},
+        {shown.left - gap - w, shown.bottom + gap, shown.left - gap, shown.bottom + gap + h},
+        {shown.right + gap, shown.top - gap - h, shown.right + gap + w, shown.top - gap},
+        {shown.left - gap - w, shown.top - gap - h, shown.left - gap, shown.top - gap},
+    };
+    const auto covered = [&](const RECT& r) {
+        return OverlapArea(r, shown) + OverlapArea(r, column) + OverlapArea(r, row) + OverlapArea(r, tool);
+    };
+    const auto onMonitor = [&](const RECT& r) {
+        return r.left >= monitor.left && r.top >= monitor.top && r.right <= monitor.right && r.bottom <= monitor.bottom;
+    };
+    for (const RECT& r : places)
+        if (onMonitor(r) && covered(r) == 0)
+            return r;
+    // No place is clear: the one on the monitor that covers least, moved
+    // onto it where it hangs past.
+    const RECT* best = &places[0];
+    for (const RECT& r : places)
+        if (covered(r) + (onMonitor(r) ? 0 : Area{1} << 60) < covered(*best) + (onMonitor(*best) ? 0 : Area{1} << 60))
+            best = &r;
+    RECT r = *best;
+    const LONG dx = r.left < monitor.left ? monitor.left - r.left : r.right > monitor.right ? monitor.right - r.right : 0;
+    const LONG dy = r.top < monitor.top ? monitor.top - r.top : r.bottom > monitor.bottom ? monitor.bottom - r.bottom : 0;
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }

@@ -97,6 +97,31 @@ enum class SizingEdge { Left = 1, Right, Top, TopLeft, TopRight, Bottom, BottomL
 // across from those dragged stay where they are.
 RECT FrameKeepingRatio(const RECT& start, const RECT& proposed, SizingEdge edge, const FrameLimits& limits);
 
+// The loupe on the edge being placed: which pixel it centres on and marks
+// (the capture's edge pixel, the last inside), for a frame after a step.
+enum class LoupeOn { RightEdge, BottomEdge, Corner };
+POINT LoupeEdgePixel(const RECT& frame, LoupeOn on);
+// The same for a border drag of an edge or corner.
+POINT LoupeEdgePixel(const RECT& frame, SizingEdge edge);
+
+// The loupe's layout at a scale: the screen pixels it shows each way (odd,
+// so that one is the middle), the size of each on the loupe (at least 6,
+// 8 at 100 %) and the loupe window's size, with a line of text below.
+struct LoupeLayout {
+    int pixels, zoom;
+    SIZE window;
+};
+LoupeLayout LoupeLayoutFor(int dpi);
+
+// Where the loupe window of that size goes for the edge pixel: beside the
+// pixels it shows, on the same monitor, covering neither them, the edges
+// through the edge pixel nor the tool window; the first place that does,
+// of the four corners around them (below right, below left, above right,
+// above left, so that it flips where there is no room), else the one that
+// covers least of them.
+RECT PlaceLoupe(POINT edgePixel, const LoupeLayout& layout, const RECT& frame, const RECT& tool,
+                const RECT& monitor);
+
 // Whether an arrow key that Windows reports without Shift was pressed with
 // Shift all the same: with NumLock on, Shift turns the keypad's digits into
 // arrows, and Windows lets Shift go for them. Such an arrow comes from the
@@ -117,6 +142,8 @@ bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const Frame
 std::wstring SizeReadout(const RECT& frame);
 // The countdown's seconds as they are shown: "5".
 std::wstring SecondsReadout(int seconds);
+// A screen pixel's coordinates as the loupe shows them: "1279, 400".
+std::wstring PixelReadout(POINT pixel);
 
 // The readout's text height at 100 %, in pixels (9 points).
 constexpr int kReadoutPixels = 12;

@@ -14,6 +14,12 @@
 #define WM_GETDPISCALEDSIZE 0x02E4
 #endif
 
+namespace {
+constexpr UINT_PTR kCountdownTimer = 1, kLoupeTimer = 2;
+// How long the loupe stays after the last step.
+constexpr UINT kLoupeStaysMs = 1200;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
@@ -27,6 +33,7 @@ BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_CHAR()
     ON_WM_SIZING()
     ON_WM_ENTERSIZEMOVE()
+    ON_WM_EXITSIZEMOVE()
     ON_MESSAGE(WM_GETDPISCALEDSIZE, OnGetDpiScaledSize)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
@@ -143,13 +150,25 @@ void CVistrelShotDlg::OnEnterSizeMove()
 {
     Default();
     GetWindowRect(&m_rcSizing);
+    m_nSizingEdge = 0;
+}
+
+void CVistrelShotDlg::OnExitSizeMove()
+{
+    Default();
+    m_nSizingEdge = 0;
+    if (m_loupe.Shown())  // a moment longer, then it goes
+        ::SetTimer(m_hWnd, kLoupeTimer, kLoupeStaysMs, nullptr);
 }
 
 // With Shift held, a border drag keeps the frame's ratio as the drag began.
 void CVistrelShotDlg::OnSizing(UINT fwSide, LPRECT pRect)
 {
     Default();
-    if (::GetKeyState(VK_SHIFT) < 0 && fwSide >= WMSZ_LEFT && fwSide <= WMSZ_BOTTOMRIGHT)
+    if (fwSide < WMSZ_LEFT || fwSide > WMSZ_BOTTOMRIGHT)
+        return;
+    m_nSizingEdge = fwSide;  // the loupe follows it as the frame is sized
+    if (::GetKeyState(VK_SHIFT) < 0)
         *pRect = FrameKeepingRatio(m_rcSizing, *pRect, static_cast<SizingEdge>(fwSide), Limits());
 }
 
@@ -179,6 +198,9 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     for (UINT i = 0; i < std::max(nRepCnt, 1u); ++i)
         r = FrameAfterKey(r, key, ctrl, shift, limits);
     MoveTo(r);
+    GetWindowRect(&r);
+    const bool across = key == ArrowKey::Left || key == ArrowKey::Right;
+    ShowLoupe(LoupeEdgePixel(r, !shift ? LoupeOn::Corner : across ? LoupeOn::RightEdge : LoupeOn::BottomEdge));
 }
 
 void CVistrelShotDlg::MoveTo(const RECT& r)
@@ -221,6 +243,8 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
     ShowReadoutAsText();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
+    if (m_nSizingEdge)
+        ShowLoupe(LoupeEdgePixel(frame, static_cast<SizingEdge>(m_nSizingEdge)));
 }
 
 // On a monitor of another scale the frame keeps its size in pixels, rather
@@ -280,7 +304,6 @@ void CVistrelShotDlg::OnPaint()
 }
 
 namespace {
-constexpr UINT_PTR kCountdownTimer = 1;
 
 uint64_t NowMs() { return ::GetTickCount64(); }
 }  // namespace
@@ -292,10 +315,27 @@ void CVistrelShotDlg::SetClickThrough(bool through)
     ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, through ? ex | kThrough : ex & ~kThrough);
 }
 
+void CVistrelShotDlg::ShowLoupe(POINT edgePixel)
+{
+    RECT frame, tool{};
+    GetWindowRect(&frame);
+    if (const CWnd* pMain = AfxGetApp()->m_pMainWnd)
+        ::GetWindowRect(pMain->m_hWnd, &tool);
+    m_loupe.Show(m_hWnd, edgePixel, frame, tool, WindowDpi(m_hWnd));
+    ::SetTimer(m_hWnd, kLoupeTimer, kLoupeStaysMs, nullptr);
+}
+
+void CVistrelShotDlg::HideLoupe()
+{
+    ::KillTimer(m_hWnd, kLoupeTimer);
+    m_loupe.Hide();
+}
+
 void CVistrelShotDlg::StartCountdown()
 {
     if (m_countdown.Running())
         return;
+    HideLoupe();
     m_countdown.Start(NowMs(), kCountdownSeconds);
     SetClickThrough(true);
     ArmCountdownTimer();
@@ -322,6 +362,12 @@ void CVistrelShotDlg::ArmCountdownTimer()
 
 void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kLoupeTimer) {
+        // Kept while a border is still being dragged.
+        if (!m_nSizingEdge)
+            HideLoupe();
+        return;
+    }
     if (nIDEvent != kCountdownTimer || !m_countdown.Running()) {
         Default();
         return;

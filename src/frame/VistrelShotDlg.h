@@ -8,6 +8,7 @@
 
 #include "Countdown.h"
 #include "FrameGeometry.h"
+#include "Loupe.h"
 #include "SizeEntry.h"
 #include "framework/DC.h"
 #include "framework/Dialog.h"
@@ -37,6 +38,8 @@ public:
     void StartCountdown();
     void StopCountdown();
     bool CountingDown() const { return m_countdown.Running(); }
+    // Puts the loupe away, before a capture.
+    void HideLoupe();
 
 protected:
     BOOL OnInitDialog() override;
@@ -59,6 +62,7 @@ protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnSizing(UINT fwSide, LPRECT pRect);
     void OnEnterSizeMove();
+    void OnExitSizeMove();
 
     DECLARE_MESSAGE_MAP()
 
@@ -84,6 +88,9 @@ private:
     void SetClickThrough(bool through);
     // The countdown's timer, set for its next change.
     void ArmCountdownTimer();
+    // The loupe on the edge pixel of the frame as it is now, kept for a
+    // while after the last step.
+    void ShowLoupe(POINT edgePixel);
 
     // Shows the size, or the size being typed, as the window's text.
     void ShowReadoutAsText();
@@ -93,4 +100,6 @@ private:
     Countdown m_countdown;
     SizeEntry m_entry;     // the size being typed, if any
     RECT m_rcSizing{};     // the frame as a border drag began
+    UINT m_nSizingEdge = 0;  // the edge a border drag moves (WMSZ_), if any
+    CLoupe m_loupe;
 };

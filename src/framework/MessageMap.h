@@ -87,6 +87,7 @@ protected:                                                      \
 #define ON_WM_SIZING() \
     AFX_ENTRY(WM_SIZING, 0, 0, 0, AFX_SELF->OnSizing(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)); return TRUE;)
 #define ON_WM_ENTERSIZEMOVE() AFX_ENTRY(WM_ENTERSIZEMOVE, 0, 0, 0, AFX_SELF->OnEnterSizeMove(); return 0;)
+#define ON_WM_EXITSIZEMOVE() AFX_ENTRY(WM_EXITSIZEMOVE, 0, 0, 0, AFX_SELF->OnExitSizeMove(); return 0;)
 #define ON_WM_TIMER() AFX_ENTRY(WM_TIMER, 0, 0, 0, AFX_SELF->OnTimer(static_cast<UINT_PTR>(wParam)); return 0;)
 #define ON_WM_GETDLGCODE() AFX_ENTRY(WM_GETDLGCODE, 0, 0, 0, return AFX_SELF->OnGetDlgCode();)
 #define ON_WM_GETMINMAXINFO() \

@@ -29,6 +29,14 @@ std::vector<Monitor> DesktopMonitors()
     return monitors;
 }
 
+RECT MonitorBoundsAt(POINT pt)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(::MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcMonitor;
+}
+
 namespace {
 using GetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 

@@ -8,6 +8,8 @@
 
 // Every monitor, the main one first.
 std::vector<Monitor> DesktopMonitors();
+// The bounds of the monitor that shows pt, or the nearest one.
+RECT MonitorBoundsAt(POINT pt);
 
 // Every shown, not minimised top-level window in the z-order, the topmost
 // first.

@@ -1163,6 +1163,89 @@ def scenario_live():
             close_editor()
 
 
+def longest_run(img, colour, box=None):
+    """The longest horizontal run of one colour in an image (or a box of
+    it), and where it starts."""
+    px = img.load()
+    x0, y0, x1, y1 = box or (0, 0) + img.size
+    best = (0, None)
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            run = run + 1 if px[x, y] == colour else 0
+            if run > best[0]:
+                best = (run, (x - run + 1, y))
+    return best
+
+
+def scenario_sharp():
+    """Sharper than the hand. A loupe on the edge being placed: after
+    Shift+Right, a one-pixel green line just outside the frame's right edge
+    shows on the screen, outside the frame, as a run of at least 6 pixels,
+    and is gone once Enter captures. A size typed in (640x480, Enter) sizes
+    the frame from its top-left corner, and Enter then captures that size.
+    A corner dragged with Shift keeps the frame's ratio within a pixel."""
+    target = (400, 240, 400, 300)  # under the frame as it opens
+    green = (0, 255, 0)
+    with vistrel() as (app, tool):
+        press(tool)
+        frame = wait_for("the frame", lambda: frame_window(tool))
+        fx, fy, fw, fh = geometry(frame)
+        line = fx + fw + 3 - target[0]  # three pixels right of the frame, in the window
+        with probe_window(target, "line=%d" % line):
+            xdo("windowraise", frame)  # over the new window in X, as it is on Windows
+            time.sleep(0.5)
+            click(fx + fw // 2, fy + fh // 2)  # the frame active again
+            time.sleep(0.3)
+            xdo("key", "shift+Right")
+            wait_for("the right edge moved", lambda: geometry(frame)[2] == fw + 1, timeout=3)
+            time.sleep(0.3)
+            shown = t.screenshot()
+            x, y, w, h = geometry(frame)
+            outside = [run for run in [longest_run(shown, green, box) for box in (
+                (0, 0, x, screen[1]), (x + w, 0, screen[0], screen[1]),
+                (x, 0, x + w, y), (x, y + h, x + w, screen[1]))]]
+            run, at = max(outside)
+            t.check(run >= 6, "no magnified line outside the frame (longest green run %d)" % run)
+            print("the loupe shows the line %d pixels wide at %s" % (run, at))
+            xdo("key", "Return")
+            wait_for("the editor", lambda: visible("^Editor"))
+            run, at = longest_run(t.screenshot(), green)
+            t.check(run < 6, "the loupe is still on the screen at %s after the capture" % (at,))
+            close_editor()
+
+        # A typed size, applied from the top-left corner; Enter then captures.
+        press(tool)
+        frame = wait_for("the frame", lambda: frame_window(tool))
+        fx, fy, _, _ = geometry(frame)
+        # Wine gives a frame opened after the editor's window no keys until
+        # it is clicked.
+        click(fx + 20, fy + 20)
+        time.sleep(0.3)
+        xdo("type", "--delay", "30", "640x480")
+        wait_for("the typed size as the frame's text", lambda: window_name(frame) == "640 × 480", timeout=3)
+        xdo("key", "Return")
+        fitted(frame, (fx, fy, 640, 480), "the typed size")
+        xdo("key", "Return")
+        wait_for("the editor", lambda: visible("^Editor"))
+        t.check(t.read_bmp(shot_path).size == (640, 480), "the capture is %s" % (t.read_bmp(shot_path).size,))
+        close_editor()
+
+        # A corner dragged with Shift keeps the ratio.
+        press(tool)
+        frame = wait_for("the frame", lambda: frame_window(tool))
+        fx, fy, fw, fh = geometry(frame)
+        xdo("keydown", "shift")
+        drag(fx + fw - 2, fy + fh - 2, fx + fw + 150, fy + fh + 30)
+        xdo("keyup", "shift")
+        time.sleep(0.3)
+        _, _, w, h = geometry(frame)
+        t.check((w, h) != (fw, fh), "the corner did not move")
+        t.check(abs(w * fh - h * fw) <= max(fw, fh), "Shift+drag made %dx%d of %dx%d: the ratio is lost" % (w, h, fw, fh))
+        print("Shift+drag: %dx%d from %dx%d" % (w, h, fw, fh))
+        xdo("key", "Escape")
+
+
 def centred(fw, fh):
     """Where the first press puts a frame of fw x fh: the primary's middle."""
     left, top, right, bottom = primary

@@ -27,7 +27,9 @@
 //               puts maximised windows (the rectangle is its restored one);
 //               popup: a click in it opens a topmost magenta window, as a
 //               menu opens, 40 pixels right and down of its corner, 120 x 80
-//               ("Probe popup"), and prints "popup" once it is painted
+//               ("Probe popup"), and prints "popup" once it is painted;
+//               line=X: a vertical line, one pixel wide, of pure green at
+//               the client's column X
 //   clipboard PATH
 //               writes the clipboard's device-independent bitmap as a BMP
 //               file and prints its width and height; exit code 1 if the
@@ -44,6 +46,8 @@
 #include "MessageBoxReader.h"
 
 namespace {
+int g_lineAt = -1;  // the green line's column, if any
+
 // A window of coloured bands, each 7 pixels wide, with a white stripe every
 // 11 rows: no two places of it look alike for long.
 LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -63,6 +67,12 @@ LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     for (int y = 5; y < client.bottom; y += 11) {
         const RECT stripe{0, y, client.right, y + 2};
         ::FillRect(dc, &stripe, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    }
+    if (g_lineAt >= 0) {
+        HBRUSH green = ::CreateSolidBrush(RGB(0, 255, 0));
+        const RECT line{g_lineAt, 0, g_lineAt + 1, client.bottom};
+        ::FillRect(dc, &line, green);
+        ::DeleteObject(green);
     }
     ::EndPaint(hwnd, &ps);
     return 0;
@@ -287,6 +297,8 @@ int main(int argc, char** argv)
                 o.maximised = true;
             else if (option == "popup")
                 o.popup = true;
+            else if (option.compare(0, 5, "line=") == 0)
+                g_lineAt = std::atoi(option.c_str() + 5);
             else if (option.compare(0, 6, "class=") == 0)
                 o.className.assign(option.begin() + 6, option.end());
             else
@@ -296,6 +308,6 @@ int main(int argc, char** argv)
                                         std::atoi(argv[5]), o);
     }
     std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH"
-                         " | window X Y W H [hidden|topmost|bottom|maximised|popup|class=NAME...] | clipboard PATH\n");
+                         " | window X Y W H [hidden|topmost|bottom|maximised|popup|line=X|class=NAME...] | clipboard PATH\n");
     return 2;
 }

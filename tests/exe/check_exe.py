@@ -50,7 +50,7 @@ ALLOWED_IMPORTS = {
     "gdi32.dll": "BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateFontIndirectW CreatePalette CreatePen "
                  "CreateSolidBrush DeleteDC DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject "
                  "GetSystemPaletteEntries GetTextExtentPoint32W LineTo MoveToEx PatBlt RealizePalette SelectObject "
-                 "SelectPalette SetBkMode SetTextColor",
+                 "SelectPalette SetBkMode SetStretchBltMode SetTextColor StretchBlt",
     "imm32.dll": "ImmAssociateContext",
     "kernel32.dll":
         # The program's.
@@ -74,7 +74,8 @@ ALLOWED_IMPORTS = {
     "ole32.dll": "CoTaskMemFree",
     "shell32.dll": "SHGetDesktopFolder SHGetFolderPathW SHGetMalloc SHGetSpecialFolderLocation",
     "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW ClientToScreen CloseClipboard "
-                  "CreateDialogParamW CreateWindowExW EmptyClipboard EnableMenuItem KillTimer OpenClipboard "
+                  "CreateDialogParamW CreateWindowExW EmptyClipboard EnableMenuItem FrameRect GetWindowLongPtrW KillTimer "
+                  "LoadCursorW MonitorFromPoint OpenClipboard RegisterClassW "
                   "SetClipboardData SetTimer "
                   "DefWindowProcW DestroyIcon DestroyWindow DispatchMessageW DrawIcon DrawTextW EnableWindow "
                   "EndPaint EnumDisplayMonitors EnumWindows FillRect GetActiveWindow GetAncestor GetClassNameW GetClientRect GetDC GetDesktopWindow "
