@@ -104,9 +104,11 @@ void CLoupe::Draw(POINT p, int dpi)
         ::DeleteObject(grid);
         // The edge pixel, outlined twice so that it shows on any colour.
         HBRUSH yellow = ::CreateSolidBrush(RGB(255, 255, 0));
-        const RECT mark{half * z - 1, half * z - 1, half * z + z + 2, half * z + z + 2};
-        const RECT inner{mark.left + 1, mark.top + 1, mark.right - 1, mark.bottom - 1};
+        const RECT mark{half * z - 2, half * z - 2, half * z + z + 3, half * z + z + 3};
+        const RECT middle{mark.left + 1, mark.top + 1, mark.right - 1, mark.bottom - 1};
+        const RECT inner{mark.left + 2, mark.top + 2, mark.right - 2, mark.bottom - 2};
         ::FrameRect(dc, &mark, yellow);
+        ::FrameRect(dc, &middle, yellow);
         ::FrameRect(dc, &inner, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
         ::DeleteObject(yellow);
         // Its coordinates below.

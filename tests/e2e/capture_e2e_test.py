@@ -1208,6 +1208,8 @@ def scenario_sharp():
             run, at = max(outside)
             t.check(run >= 6, "no magnified line outside the frame (longest green run %d)" % run)
             print("the loupe shows the line %d pixels wide at %s" % (run, at))
+            if os.environ.get("VISTREL_E2E_KEEP_LOUPE"):
+                shown.save(os.environ["VISTREL_E2E_KEEP_LOUPE"])
             xdo("key", "Return")
             wait_for("the editor", lambda: visible("^Editor"))
             run, at = longest_run(t.screenshot(), green)
