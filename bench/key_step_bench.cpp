@@ -4,14 +4,19 @@
 // repainted. Keys go in through the system's input (SendInput), so that each
 // takes the program's whole path: its message loop, the dialog manager,
 // the frame's handler. Each step is checked: the frame moved or grew by one
-// pixel, and the tool window docked to it. Prints the medians and their
-// ratio to the keyboard's repeat interval at its fastest setting.
+// pixel, and the tool window docked to it. Each step shows the loupe on the
+// edge being placed; beside the steps, the loupe's update alone (the grab
+// of its patch, magnified, drawn and shown) over the same edge, so that a
+// step without it is the difference. Prints the medians and their ratio to
+// the keyboard's repeat interval at its fastest setting.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "Timing.h"
+#include "frame/FrameGeometry.h"
+#include "frame/Loupe.h"
 #include "wine/UiDriver.h"
 
 CWinApp theBenchApp;
@@ -111,6 +116,26 @@ int main(int argc, char** argv)
             taken += 2;
         }
     });
+    // The loupe's update alone, as a step makes it.
+    std::vector<double> loupe;
+    {
+        HWND owner = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        CLoupe alone;
+        const RECT frame{300, 200, 700, 500}, tool{219, 200, 300, 284};
+        for (int i = 0; i < steps + 2; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            alone.Show(owner, LoupeEdgePixel(RECT{frame.left, frame.top, frame.right + i % 2, frame.bottom},
+                                             LoupeOn::RightEdge),
+                       frame, tool, 96);
+            if (i >= 2)
+                loupe.push_back(SecondsSince(t0) * 1e3);
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+        }
+        alone.Hide();
+        ::DestroyWindow(owner);
+    }
     if (!ok || moves.empty()) {
         std::fprintf(stderr, "key_step_bench: the frame did not open active\n");
         return 1;
@@ -129,5 +154,7 @@ int main(int argc, char** argv)
     std::printf("repeat interval: %.1f ms at the fastest setting (this system's: %.1f ms)\n", fastest,
                 RepeatIntervalMs(speed));
     std::printf("ratio step/repeat interval: move %.3f, size %.3f\n", m / fastest, s / fastest);
+    std::printf("the loupe's update alone: median %.2f ms, ratio to the repeat interval %.3f\n", Median(loupe),
+                Median(loupe) / fastest);
     return checked == taken ? 0 : 1;
 }

@@ -476,7 +476,8 @@ LoupeLayout LoupeLayoutFor(int dpi)
     return LoupeLayout{kPixels, zoom, SIZE{side, side + ScaledForDpi(18, dpi)}};
 }
 
-RECT PlaceLoupe(POINT p, const LoupeLayout& layout, const RECT& frame, const RECT& tool, const RECT& monitor)
+RECT PlaceLoupe(POINT p, const LoupeLayout& layout, const RECT& frame, const RECT& tool, const RECT& monitor,
+                const RECT& current)
 {
     const LONG half = layout.pixels / 2, gap = layout.zoom;
     const RECT shown{p.x - half, p.y - half, p.x + half + 1, p.y + half + 1};
@@ -495,6 +496,9 @@ RECT PlaceLoupe(POINT p, const LoupeLayout& layout, const RECT& frame, const REC
     const auto onMonitor = [&](const RECT& r) {
         return r.left >= monitor.left && r.top >= monitor.top && r.right <= monitor.right && r.bottom <= monitor.bottom;
     };
+    const bool sameSize = current.right - current.left == w && current.bottom - current.top == h;
+    if (sameSize && onMonitor(current) && covered(current) == 0)
+        return current;
     for (const RECT& r : places)
         if (onMonitor(r) && covered(r) == 0)
             return r;

@@ -118,9 +118,11 @@ LoupeLayout LoupeLayoutFor(int dpi);
 // through the edge pixel nor the tool window; the first place that does,
 // of the four corners around them (below right, below left, above right,
 // above left, so that it flips where there is no room), else the one that
-// covers least of them.
+// covers least of them. Where it stands already (current), if that place
+// still covers nothing, it stays: a loupe that jumps with each step is
+// hard to read.
 RECT PlaceLoupe(POINT edgePixel, const LoupeLayout& layout, const RECT& frame, const RECT& tool,
-                const RECT& monitor);
+                const RECT& monitor, const RECT& current = RECT{});
 
 // Whether an arrow key that Windows reports without Shift was pressed with
 // Shift all the same: with NumLock on, Shift turns the keypad's digits into

@@ -50,7 +50,7 @@ LRESULT CALLBACK CLoupe::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
 void CLoupe::Show(HWND hFrame, POINT edgePixel, const RECT& frame, const RECT& tool, int dpi)
 {
     const LoupeLayout layout = LoupeLayoutFor(dpi);
-    const RECT at = PlaceLoupe(edgePixel, layout, frame, tool, MonitorBoundsAt(edgePixel));
+    const RECT at = PlaceLoupe(edgePixel, layout, frame, tool, MonitorBoundsAt(edgePixel), m_hWnd ? m_place : RECT{});
     if (!m_hWnd || m_size.cx != layout.window.cx || m_size.cy != layout.window.cy) {
         Hide();
         if (!RegisterLoupeClass(WindowProc))
@@ -68,7 +68,10 @@ void CLoupe::Show(HWND hFrame, POINT edgePixel, const RECT& frame, const RECT& t
         m_size = layout.window;
     }
     // Moved first, so that the screen it reads never shows the loupe itself.
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (!::EqualRect(&at, &m_place) || !::IsWindowVisible(m_hWnd)) {
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        m_place = at;
+    }
     Draw(edgePixel, dpi);
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     ::UpdateWindow(m_hWnd);
@@ -111,14 +114,19 @@ void CLoupe::Draw(POINT p, int dpi)
         ::FrameRect(dc, &middle, yellow);
         ::FrameRect(dc, &inner, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
         ::DeleteObject(yellow);
-        // Its coordinates below.
-        LOGFONTW face{};
-        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-        face.lfHeight = -ScaledForDpi(12, dpi);
-        face.lfWidth = 0;
-        face.lfWeight = FW_BOLD;
-        HFONT font = ::CreateFontIndirectW(&face);
-        const HGDIOBJ oldFont = ::SelectObject(dc, font);
+        // Its coordinates below, in a font made once for the scale.
+        if (!m_hFont || m_nFontDpi != dpi) {
+            if (m_hFont)
+                ::DeleteObject(m_hFont);
+            LOGFONTW face{};
+            ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+            face.lfHeight = -ScaledForDpi(12, dpi);
+            face.lfWidth = 0;
+            face.lfWeight = FW_BOLD;
+            m_hFont = ::CreateFontIndirectW(&face);
+            m_nFontDpi = dpi;
+        }
+        const HGDIOBJ oldFont = ::SelectObject(dc, m_hFont);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, RGB(255, 255, 255));
         RECT text{0, n * z, m_size.cx, m_size.cy};
@@ -126,7 +134,6 @@ void CLoupe::Draw(POINT p, int dpi)
         ::DrawTextW(dc, coordinates.c_str(), static_cast<int>(coordinates.size()), &text,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         ::SelectObject(dc, oldFont);
-        ::DeleteObject(font);
         ::SelectObject(dc, oldPicture);
         ::SelectObject(patchDC, oldPatch);
     }
@@ -147,4 +154,8 @@ void CLoupe::Hide()
     if (m_hPicture)
         ::DeleteObject(m_hPicture);
     m_hPicture = nullptr;
+    if (m_hFont)
+        ::DeleteObject(m_hFont);
+    m_hFont = nullptr;
+    m_place = RECT{};
 }

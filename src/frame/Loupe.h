@@ -28,4 +28,7 @@ private:
     HWND m_hWnd = nullptr;
     HBITMAP m_hPicture = nullptr;  // what the loupe shows, drawn at each step
     SIZE m_size{};
+    RECT m_place{};           // where it stands
+    HFONT m_hFont = nullptr;  // for the coordinates, at m_nFontDpi
+    int m_nFontDpi = 0;
 };

@@ -515,6 +515,13 @@ TEST(Loupe, ShowsTheEdgePixelBesideItOnItsMonitor)
         EXPECT_FALSE(Overlaps(r, RECT{c.frame.left, c.at.y, c.frame.right, c.at.y + 1})) << c.what;
         EXPECT_FALSE(Overlaps(r, c.tool)) << c.what << ": " << Show(r);
     }
+    // Where it stands, it stays while that covers nothing; once the edge
+    // comes under it, it goes elsewhere.
+    const RECT first = PlaceLoupe({699, 400}, l, frame, tool, monitor);
+    const RECT next = PlaceLoupe({700, 400}, l, RECT{500, 300, 701, 500}, tool, monitor, first);
+    EXPECT_TRUE(SameRect(next, first)) << Show(next);
+    const RECT under = PlaceLoupe({first.left + 5, 400}, l, RECT{500, 300, first.left + 6, 500}, tool, monitor, first);
+    EXPECT_FALSE(SameRect(under, first)) << Show(under);
     EXPECT_EQ(PixelReadout(POINT{1279, -4}), L"1279, -4");
 }
 
