@@ -88,17 +88,21 @@ int main(int argc, char** argv)
         return 1;
     std::vector<double> press, saved, capture, start, copied, timed;
     bool ok = true;
+    // A frame over the whole screen; null, said, if none opens.
+    const auto OpenWholeFrame = [w, h](HWND tool) {
+        HWND frame = OpenFrameAt(tool, 0, 0, w, h);
+        if (!frame)
+            std::fprintf(stderr, "capture_bench: no frame opened\n");
+        return frame;
+    };
     RunToolWindow(theBenchApp, [&] {
         HWND tool = ToolWindow();
         for (int i = 0; i < runs + 1 && ok; ++i) {
-            Press(tool);
-            HWND frame = FrameWindow();
+            HWND frame = OpenWholeFrame(tool);
             if (!frame) {
-                std::fprintf(stderr, "capture_bench: no frame opened (%d)\n", 1);
                 ok = false;
                 break;
             }
-            ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
             const ULONGLONG clock0 = ClockNow();
             const LONGLONG t0 = Now();
             Press(tool);  // returns when the editor has ended
@@ -124,14 +128,11 @@ int main(int argc, char** argv)
         }
         // Ctrl+C: from the key to the clipboard's new picture.
         for (int i = 0; i < runs + 1 && ok; ++i) {
-            Press(tool);
-            HWND frame = FrameWindow();
+            HWND frame = OpenWholeFrame(tool);
             if (!frame) {
-                std::fprintf(stderr, "capture_bench: no frame opened (%d)\n", 2);
                 ok = false;
                 break;
             }
-            ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
             const DWORD sequence = ::GetClipboardSequenceNumber();
             const LONGLONG t0 = Now();
             {
@@ -158,14 +159,11 @@ int main(int argc, char** argv)
         }
         // The timed capture: from the countdown's end to the file saved.
         for (int i = 0; i < 3 && ok; ++i) {
-            Press(tool);
-            HWND frame = FrameWindow();
+            HWND frame = OpenWholeFrame(tool);
             if (!frame) {
-                std::fprintf(stderr, "capture_bench: no frame opened (%d)\n", 3);
                 ok = false;
                 break;
             }
-            ::SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOZORDER);
             const ULONGLONG before = LastWrite(shotPath);
             const ULONGLONG clock0 = ClockNow();
             {

@@ -48,6 +48,13 @@
 namespace {
 int g_lineAt = -1;  // the green line's column, if any
 
+void FillWith(HDC dc, const RECT& r, COLORREF colour)
+{
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+}
+
 // A window of coloured bands, each 7 pixels wide, with a white stripe every
 // 11 rows: no two places of it look alike for long.
 LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -58,22 +65,14 @@ LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     HDC dc = ::BeginPaint(hwnd, &ps);
     RECT client;
     ::GetClientRect(hwnd, &client);
-    for (int x = 0; x < client.right; x += 7) {
-        HBRUSH brush = ::CreateSolidBrush(RGB((x * 37) & 255, (x * 91) & 255, 200 - (x & 127)));
-        const RECT band{x, 0, x + 7, client.bottom};
-        ::FillRect(dc, &band, brush);
-        ::DeleteObject(brush);
-    }
+    for (int x = 0; x < client.right; x += 7)
+        FillWith(dc, RECT{x, 0, x + 7, client.bottom}, RGB((x * 37) & 255, (x * 91) & 255, 200 - (x & 127)));
     for (int y = 5; y < client.bottom; y += 11) {
         const RECT stripe{0, y, client.right, y + 2};
         ::FillRect(dc, &stripe, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
-    if (g_lineAt >= 0) {
-        HBRUSH green = ::CreateSolidBrush(RGB(0, 255, 0));
-        const RECT line{g_lineAt, 0, g_lineAt + 1, client.bottom};
-        ::FillRect(dc, &line, green);
-        ::DeleteObject(green);
-    }
+    if (g_lineAt >= 0)
+        FillWith(dc, RECT{g_lineAt, 0, g_lineAt + 1, client.bottom}, RGB(0, 255, 0));
     ::EndPaint(hwnd, &ps);
     return 0;
 }
@@ -88,9 +87,7 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     HDC dc = ::BeginPaint(hwnd, &ps);
     RECT client;
     ::GetClientRect(hwnd, &client);
-    HBRUSH brush = ::CreateSolidBrush(RGB(255, 0, 255));
-    ::FillRect(dc, &client, brush);
-    ::DeleteObject(brush);
+    FillWith(dc, client, RGB(255, 0, 255));
     ::EndPaint(hwnd, &ps);
     return 0;
 }

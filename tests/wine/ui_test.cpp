@@ -594,10 +594,7 @@ std::string ReadCapture()
 
 std::pair<LONG, LONG> CaptureSize()
 {
-    char desktop[MAX_PATH];
-    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop)))
-        return {0, 0};
-    std::ifstream in(std::string(desktop) + "\\ScreenShot.BMP", std::ios::binary);
+    std::ifstream in(CaptureFilePath(), std::ios::binary);
     BITMAPFILEHEADER bf{};
     BITMAPINFOHEADER bi{};
     in.read(reinterpret_cast<char*>(&bf), sizeof bf);
