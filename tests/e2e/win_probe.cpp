@@ -55,26 +55,33 @@ void FillWith(HDC dc, const RECT& r, COLORREF colour)
     ::DeleteObject(brush);
 }
 
+// Answers WM_PAINT by drawing the client area with draw(dc, client).
+template <typename Draw>
+LRESULT Painted(HWND hwnd, Draw draw)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    draw(dc, client);
+    ::EndPaint(hwnd, &ps);
+    return 0;
+}
+
 // A window of coloured bands, each 7 pixels wide, with a white stripe every
 // 11 rows: no two places of it look alike for long.
 LRESULT CALLBACK BandsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_PAINT)
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    for (int x = 0; x < client.right; x += 7)
-        FillWith(dc, RECT{x, 0, x + 7, client.bottom}, RGB((x * 37) & 255, (x * 91) & 255, 200 - (x & 127)));
-    for (int y = 5; y < client.bottom; y += 11) {
-        const RECT stripe{0, y, client.right, y + 2};
-        ::FillRect(dc, &stripe, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    }
-    if (g_lineAt >= 0)
-        FillWith(dc, RECT{g_lineAt, 0, g_lineAt + 1, client.bottom}, RGB(0, 255, 0));
-    ::EndPaint(hwnd, &ps);
-    return 0;
+    return Painted(hwnd, [](HDC dc, const RECT& client) {
+        for (int x = 0; x < client.right; x += 7)
+            FillWith(dc, RECT{x, 0, x + 7, client.bottom}, RGB((x * 37) & 255, (x * 91) & 255, 200 - (x & 127)));
+        for (int y = 5; y < client.bottom; y += 11)
+            FillWith(dc, RECT{0, y, client.right, y + 2}, RGB(255, 255, 255));
+        if (g_lineAt >= 0)
+            FillWith(dc, RECT{g_lineAt, 0, g_lineAt + 1, client.bottom}, RGB(0, 255, 0));
+    });
 }
 
 // A topmost window of one colour, as a menu or a tooltip stands above
@@ -83,13 +90,7 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message != WM_PAINT)
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    FillWith(dc, client, RGB(255, 0, 255));
-    ::EndPaint(hwnd, &ps);
-    return 0;
+    return Painted(hwnd, [](HDC dc, const RECT& client) { FillWith(dc, client, RGB(255, 0, 255)); });
 }
 
 // The bands, and on a click the popup.
