@@ -5,7 +5,9 @@
 // (its time as the file system keeps it, against the clock at the press).
 // The stand-in editor stamps the performance counter when it starts and
 // ends at once. Beside it, Ctrl+C in the frame to the clipboard filled,
-// against the press to the file saved; and the timed capture's end (five
+// against the press to the file saved, and against the press to the new
+// file in the old one's place, found by looking each millisecond as the
+// clipboard is; and the timed capture's end (five
 // seconds after Ctrl+Enter) to the file saved, against the same for the
 // press. Prints the medians and the ratios.
 #include <algorithm>
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     CString shotPath;
     if (!GetCaptureFilePath(nullptr, shotPath))
         return 1;
-    std::vector<double> press, saved, capture, start, copied, timed;
+    std::vector<double> press, saved, capture, start, inPlace, copied, timed;
     bool ok = true;
     // A frame over the whole screen; null, said, if none opens.
     const auto OpenWholeFrame = [w, h](HWND tool) {
@@ -125,6 +127,31 @@ int main(int argc, char** argv)
                 capture.push_back(Ms(t2 - t1));
                 start.push_back(Ms(editorStarted - t2));
             }
+        }
+        // The press again, posted, to the new file in the old one's place,
+        // looked at as the clipboard is below: the same kind of figure.
+        for (int i = 0; i < runs + 1 && ok; ++i) {
+            HWND frame = OpenWholeFrame(tool);
+            if (!frame) {
+                ok = false;
+                break;
+            }
+            const ULONGLONG before = LastWrite(shotPath);
+            const LONGLONG t0 = Now();
+            PostPress(tool);
+            while (LastWrite(shotPath) == before && Ms(Now() - t0) < 5000)
+                ::Sleep(1);
+            const LONGLONG t1 = Now();
+            if (LastWrite(shotPath) == before) {
+                std::fprintf(stderr, "capture_bench: the posted press saved nothing\n");
+                ok = false;
+                break;
+            }
+            if (i > 0)
+                inPlace.push_back(Ms(t1 - t0));
+            WaitFor([&] { return EditorStarted(stamp) != 0; });
+            WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; });
+            ::SendMessageW(tool, WM_NULL, 0, 0);
         }
         // Ctrl+C: from the key to the clipboard's new picture.
         for (int i = 0; i < runs + 1 && ok; ++i) {
@@ -201,6 +228,8 @@ int main(int argc, char** argv)
         std::printf("Ctrl+C to clipboard filled:            median %.1f ms over %zu runs\n", Median(copied),
                     copied.size());
         std::printf("ratio Ctrl+C/press to file saved: %.2f\n", Median(copied) / Median(saved));
+        std::printf("press to file in place, looked at so:  median %.1f ms; ratio Ctrl+C/that: %.2f\n",
+                    Median(inPlace), Median(copied) / Median(inPlace));
     }
     if (!timed.empty())
         std::printf("countdown's end to file saved:         median %.1f ms over %zu runs (press to saved %.1f)\n",
