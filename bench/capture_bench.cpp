@@ -97,6 +97,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "capture_bench: no frame opened\n");
         return frame;
     };
+    // Waits until a press that started the editor is over: the editor has
+    // ended, and the tool window, enabled again, has served its queue.
+    const auto PressEnded = [&stamp](HWND tool) {
+        WaitFor([&] { return EditorStarted(stamp) != 0; });
+        WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; });
+        ::SendMessageW(tool, WM_NULL, 0, 0);
+    };
     RunToolWindow(theBenchApp, [&] {
         HWND tool = ToolWindow();
         for (int i = 0; i < runs + 1 && ok; ++i) {
@@ -149,9 +156,7 @@ int main(int argc, char** argv)
             }
             if (i > 0)
                 inPlace.push_back(Ms(t1 - t0));
-            WaitFor([&] { return EditorStarted(stamp) != 0; });
-            WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; });
-            ::SendMessageW(tool, WM_NULL, 0, 0);
+            PressEnded(tool);
         }
         // Ctrl+C: from the key to the clipboard's new picture.
         for (int i = 0; i < runs + 1 && ok; ++i) {
@@ -206,10 +211,7 @@ int main(int argc, char** argv)
                 break;
             }
             timed.push_back(static_cast<double>(static_cast<LONGLONG>(LastWrite(shotPath) - end)) / 1e4);
-            // The press is over once the editor it started has ended.
-            WaitFor([&] { return EditorStarted(stamp) != 0; });
-            WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; });
-            ::SendMessageW(tool, WM_NULL, 0, 0);
+            PressEnded(tool);
         }
     });
     ::DeleteFileA(alone.c_str());

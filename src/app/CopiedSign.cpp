@@ -19,22 +19,22 @@ void CCopiedSign::Show(HWND hTool, LPCWSTR pszText)
     ::GetWindowRect(hTool, &tool);
     // Above the tool window, right edges together: where the eye is after
     // the key, never over the area just captured's middle.
-    m_hWnd = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, L"STATIC",
-                               pszText, WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, tool.right - w,
-                               tool.top - h, w, h, hTool, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (!m_hWnd)
+    m_window.Reset(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT,
+                                     L"STATIC", pszText, WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE,
+                                     tool.right - w, tool.top - h, w, h, hTool, nullptr, ::GetModuleHandleW(nullptr),
+                                     nullptr));
+    if (!Shown())
         return;
     m_hTool = hTool;
-    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
-    ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
     ::SetTimer(hTool, kTimer, kShownMs, nullptr);
 }
 
 void CCopiedSign::Hide()
 {
-    if (!m_hWnd)
+    if (!Shown())
         return;
     ::KillTimer(m_hTool, kTimer);
-    ::DestroyWindow(m_hWnd);
-    m_hWnd = nullptr;
+    m_window.Reset();
 }

@@ -3,25 +3,20 @@
 // activation, and goes by itself.
 #pragma once
 
-#include <windows.h>
+#include "framework/Handle.h"
 
 class CCopiedSign {
 public:
-    CCopiedSign() = default;
-    ~CCopiedSign() { Hide(); }
-    CCopiedSign(const CCopiedSign&) = delete;
-    CCopiedSign& operator=(const CCopiedSign&) = delete;
-
     // Shows the text above the tool window, in its font, for kShownMs;
     // the tool window's timer kTimer then hides it.
     void Show(HWND hTool, LPCWSTR pszText);
     void Hide();
-    bool Shown() const { return m_hWnd != nullptr; }
+    bool Shown() const { return m_window != nullptr; }
 
     static constexpr UINT_PTR kTimer = 0x5157;
     static constexpr UINT kShownMs = 1500;
 
 private:
-    HWND m_hWnd = nullptr;
+    CWindowHandle m_window;
     HWND m_hTool = nullptr;
 };

@@ -139,6 +139,17 @@ bool InsideOnAMonitor(const Axis& x, const Axis& y, const FrameLimits& l)
     });
 }
 
+// Which sides of the frame a border drag moves.
+struct Sides {
+    bool left, right, top, bottom;
+};
+
+Sides SidesOf(SizingEdge edge)
+{
+    const int e = static_cast<int>(edge);
+    return Sides{e == 1 || e == 4 || e == 7, e == 2 || e == 5 || e == 8, e >= 3 && e <= 5, e >= 6};
+}
+
 // Grows the axis as little as brings the last of the inside back onto a
 // monitor beside the other axis: where an edge stops when it would leave
 // them.
@@ -225,9 +236,7 @@ RECT FrameKeepingRatio(const RECT& start, const RECT& proposed, SizingEdge edge,
     const Int64 w0 = Extent(start.left, start.right), h0 = Extent(start.top, start.bottom);
     if (w0 == 0 || h0 == 0)
         return proposed;
-    const int e = static_cast<int>(edge);
-    const bool left = e == 1 || e == 4 || e == 7, right = e == 2 || e == 5 || e == 8;
-    const bool top = e >= 3 && e <= 5, bottom = e >= 6;
+    const auto [left, right, top, bottom] = SidesOf(edge);
     Int64 w = Extent(proposed.left, proposed.right), h = Extent(proposed.top, proposed.bottom);
     // The side that the drag moves most, as a share of its length, leads.
     const bool widthLeads = (left || right) && (!(top || bottom) || std::abs(w - w0) * h0 >= std::abs(h - h0) * w0);
@@ -449,23 +458,18 @@ FrameLayout LayOutFrame(int w, int h, int dpi, const std::function<SIZE(int dpi)
 
 POINT LoupeEdgePixel(const RECT& frame, LoupeOn on)
 {
-    const LONG midX = static_cast<LONG>((Int64{frame.left} + frame.right) / 2);
-    const LONG midY = static_cast<LONG>((Int64{frame.top} + frame.bottom) / 2);
-    switch (on) {
-    case LoupeOn::RightEdge: return POINT{frame.right - 1, midY};
-    case LoupeOn::BottomEdge: return POINT{midX, frame.bottom - 1};
-    default: return POINT{frame.right - 1, frame.bottom - 1};
-    }
+    return LoupeEdgePixel(frame, on == LoupeOn::RightEdge    ? SizingEdge::Right
+                                 : on == LoupeOn::BottomEdge ? SizingEdge::Bottom
+                                                             : SizingEdge::BottomRight);
 }
 
 POINT LoupeEdgePixel(const RECT& frame, SizingEdge edge)
 {
-    const int e = static_cast<int>(edge);
-    const bool left = e == 1 || e == 4 || e == 7, right = e == 2 || e == 5 || e == 8;
-    const bool top = e >= 3 && e <= 5, bottom = e >= 6;
+    const Sides s = SidesOf(edge);
     const LONG midX = static_cast<LONG>((Int64{frame.left} + frame.right) / 2);
     const LONG midY = static_cast<LONG>((Int64{frame.top} + frame.bottom) / 2);
-    return POINT{left ? frame.left : right ? frame.right - 1 : midX, top ? frame.top : bottom ? frame.bottom - 1 : midY};
+    return POINT{s.left ? frame.left : s.right ? frame.right - 1 : midX,
+                 s.top ? frame.top : s.bottom ? frame.bottom - 1 : midY};
 }
 
 LoupeLayout LoupeLayoutFor(int dpi)

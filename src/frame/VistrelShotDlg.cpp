@@ -68,6 +68,11 @@ bool CVistrelShotDlg::TakesCommands() const
     return pMain && ::IsWindowEnabled(pMain->m_hWnd);
 }
 
+void CVistrelShotDlg::PostFramingEnded(WPARAM how) const
+{
+    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, how, 0);
+}
+
 void CVistrelShotDlg::OnOK()
 {
     if (!TakesCommands())
@@ -87,20 +92,21 @@ void CVistrelShotDlg::OnOK()
     if (::GetKeyState(VK_CONTROL) < 0)
         StartCountdown();
     else
-        ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
+        PostFramingEnded(IDOK);
 }
 
 void CVistrelShotDlg::OnCancel()
 {
+    if (!TakesCommands())
+        return;
     // Escape drops a size being typed; the next ends the framing.
-    if (m_entry.IsOpen() && TakesCommands()) {
-        m_entry.Drop();
-        ShowReadoutAsText();
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (!m_entry.IsOpen()) {
+        PostFramingEnded(IDCANCEL);
         return;
     }
-    if (TakesCommands())
-        ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDCANCEL, 0);
+    m_entry.Drop();
+    ShowReadoutAsText();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
@@ -182,7 +188,7 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DOWN: key = ArrowKey::Down; break;
     case 'C':
         if (::GetKeyState(VK_CONTROL) < 0 && TakesCommands())
-            ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, kCopyToClipboard, 0);
+            PostFramingEnded(kCopyToClipboard);
         return;
     default: Default(); return;
     }
@@ -381,7 +387,7 @@ void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
     // with the capture, as Enter's does.
     ::KillTimer(m_hWnd, kCountdownTimer);
     m_countdown.Stop();
-    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, IDOK, 0);
+    PostFramingEnded(IDOK);
 }
 
 void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)

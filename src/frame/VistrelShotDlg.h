@@ -81,6 +81,8 @@ private:
     // window of the program (the About box, a message box) has the tool
     // window disabled.
     bool TakesCommands() const;
+    // Asks the main window to end the framing that way (WM_FRAMING_ENDED).
+    void PostFramingEnded(WPARAM how) const;
     // The readout's font at a scale, from the dialog's face, made once;
     // null when it cannot be made.
     CFont* ReadoutFont(int dpi);

@@ -36,12 +36,19 @@ struct KernelHandleTraits {
 struct IconTraits {
     static void Close(HICON h) { ::DestroyIcon(h); }
 };
+struct WindowTraits {
+    static void Close(HWND h) { ::DestroyWindow(h); }
+};
 
 // A process, a thread or another kernel object.
 using CKernelHandle = CHandleOwner<HANDLE, KernelHandleTraits>;
 // An icon the program loaded for itself (not a shared one, which the system
 // owns).
 using CIconHandle = CHandleOwner<HICON, IconTraits>;
+// A window the program made outside the class library (a small popup of
+// its own). Where its owner took it down first, destroying it again only
+// fails.
+using CWindowHandle = CHandleOwner<HWND, WindowTraits>;
 
 // One reference to a COM interface, released once.
 template <typename I>

@@ -12,14 +12,20 @@ void MakeTopmostLayered(CWnd* pWnd, BYTE alpha)
     pWnd->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
     ::SetWindowLongW(pWnd->m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(pWnd->m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
 
+    if (!SetLayeredOpacity(pWnd->m_hWnd, alpha))
+        ::MessageBoxW(pWnd->m_hWnd, AfxLoadStringW(IDS_NO_LAYERED_FUNCTION).c_str(), nullptr, MB_OK);
+}
+
+bool SetLayeredOpacity(HWND hWnd, BYTE alpha)
+{
     using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
     HMODULE hUser32 = LoadSystemLibrary(g_pszLayeredModule);
-    if (auto pfn = LibraryFunction<SetLayeredFn>(hUser32, g_pszLayeredFunction))
-        pfn(pWnd->m_hWnd, 0, alpha, LWA_ALPHA);
-    else
-        ::MessageBoxW(pWnd->m_hWnd, AfxLoadStringW(IDS_NO_LAYERED_FUNCTION).c_str(), nullptr, MB_OK);
+    const auto pfn = LibraryFunction<SetLayeredFn>(hUser32, g_pszLayeredFunction);
+    if (pfn)
+        pfn(hWnd, 0, alpha, LWA_ALPHA);
     if (hUser32)
         ::FreeLibrary(hUser32);
+    return pfn != nullptr;
 }
 
 void PlaceBottomRight(CWnd* pWnd)

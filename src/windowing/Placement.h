@@ -9,6 +9,10 @@
 // missing a message box says so and the set-up goes on.
 void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
 
+// The opacity of a layered window, through SetLayeredWindowAttributes looked
+// up at run time; false, with nothing changed, where it is missing.
+bool SetLayeredOpacity(HWND hWnd, BYTE alpha);
+
 // Puts the window's bottom-right corner on the desktop window's.
 void PlaceBottomRight(CWnd* pWnd);
 
