@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Timing.h"
-#include "frame/FrameGeometry.h"
+#include "frame/LoupePlacement.h"
 #include "frame/Loupe.h"
 #include "wine/UiDriver.h"
 

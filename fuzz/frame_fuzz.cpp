@@ -10,7 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/FrameGeometry.h"
+#include "frame/FrameFit.h"
+#include "frame/FrameKeys.h"
+#include "frame/FrameLayout.h"
+#include "frame/LoupePlacement.h"
+#include "frame/Readouts.h"
 #include "frame/SizeEntry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "OutputLocation.h"
 #include "VistrelDlg.h"
-#include "frame/FrameGeometry.h"
+#include "frame/Docking.h"
 #include "frame/VistrelShotDlg.h"
 #include "imaging/ScreenShot.h"
 #include "windowing/CaptureExclusion.h"

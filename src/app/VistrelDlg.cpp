@@ -1,6 +1,6 @@
 #include "VistrelDlg.h"
 
-#include "frame/FrameGeometry.h"
+#include "frame/FrameLayout.h"
 #include "frame/VistrelShotDlg.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"

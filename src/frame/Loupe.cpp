@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "FrameGeometry.h"
+#include "FrameLayout.h"
+#include "LoupePlacement.h"
+#include "Readouts.h"
 #include "framework/DC.h"
 #include "windowing/DesktopWindows.h"
 #include "windowing/Placement.h"

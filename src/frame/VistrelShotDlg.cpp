@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+#include "Docking.h"
+#include "FrameFit.h"
+#include "FrameLayout.h"
+#include "LoupePlacement.h"
+#include "Readouts.h"
 #include "framework/WinApp.h"
 #include "windowing/DesktopWindows.h"
 #include "windowing/Dpi.h"

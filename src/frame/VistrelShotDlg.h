@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Countdown.h"
-#include "FrameGeometry.h"
+#include "FrameKeys.h"
 #include "Loupe.h"
 #include "SizeEntry.h"
 #include "framework/DC.h"

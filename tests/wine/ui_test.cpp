@@ -26,7 +26,7 @@
 #include "windowing/Dpi.h"
 #include "windowing/Placement.h"
 #include "windowing/ScreenSettle.h"
-#include "frame/FrameGeometry.h"
+#include "frame/FrameLayout.h"
 #include "frame/VistrelShotDlg.h"
 #include "framework/DC.h"
 #include "framework/Exceptions.h"
@@ -642,7 +642,9 @@ TEST(Capture, OkInTheFrameCapturesAndCancelEndsTheFraming)
             EXPECT_TRUE(WaitFor([&] { return editor.Starts() == (command == IDOK ? 1 : 0); })) << command;
         }
         EXPECT_EQ(CaptureSize(), std::make_pair(LONG{233}, LONG{177}));
-        Press(tool);  // idle: a new frame
+        // Idle once the editor's wait is over: a new frame.
+        EXPECT_TRUE(WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; }));
+        Press(tool);
         EXPECT_TRUE(FrameWindow());
     });
 }
