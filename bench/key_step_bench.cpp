@@ -121,12 +121,16 @@ int main(int argc, char** argv)
     {
         HWND owner = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         CLoupe alone;
+        CReadoutFonts fonts;
+        LOGFONTW face{};
+        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+        fonts.SetFace(face);
         const RECT frame{300, 200, 700, 500}, tool{219, 200, 300, 284};
         for (int i = 0; i < steps + 2; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             alone.Show(owner, LoupeEdgePixel(RECT{frame.left, frame.top, frame.right + i % 2, frame.bottom},
                                              LoupeOn::RightEdge),
-                       frame, tool, 96);
+                       frame, tool, fonts);
             if (i >= 2)
                 loupe.push_back(SecondsSince(t0) * 1e3);
             MSG msg;

@@ -65,6 +65,7 @@ add_library(vistrel_ui STATIC
     src/app/CopiedSign.cpp
     src/frame/VistrelShotDlg.cpp
     src/frame/Loupe.cpp
+    src/frame/ReadoutFonts.cpp
     src/windowing/Placement.cpp
     src/windowing/Dpi.cpp
     src/windowing/ScreenSettle.cpp
@@ -72,6 +73,7 @@ add_library(vistrel_ui STATIC
     src/windowing/DesktopWindows.cpp
     src/windowing/Compositor.cpp
     src/windowing/Clipboard.cpp
+    src/windowing/WorkedInWindow.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
 target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32)

@@ -51,7 +51,7 @@ void CVistrelDlg::CaptureLastRegion()
 
 void CVistrelDlg::OpenFrame()
 {
-    m_pShotDlg.reset(new (std::nothrow) CVistrelShotDlg(nullptr));
+    m_pShotDlg.reset(new (std::nothrow) CVistrelShotDlg(*this, m_workedIn));
     if (!m_pShotDlg || !m_pShotDlg->Create(IDD_SHOT_DIALOG, nullptr)) {
         // No frame, no framing: stay idle rather than read the rectangle of
         // a window that does not exist.
@@ -75,27 +75,27 @@ void CVistrelDlg::OpenFrame()
 
 LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
 {
-    // A press being handled owns the frame; the frame then stays as it is.
-    if (m_state != CaptureState::Framing)
-        return 0;
-    // Nor does a modal window of ours, which keeps this one disabled, see
-    // a capture taken under it; a countdown that ended meanwhile gives the
-    // frame the mouse back.
-    if (!::IsWindowEnabled(m_hWnd)) {
-        m_pShotDlg->StopCountdown();
+    // A press being handled owns the frame, and a modal window of ours,
+    // which keeps this one disabled, sees no capture taken under it: the
+    // frame stays as it is, and a countdown that ended meanwhile gives it
+    // its input back.
+    if (m_state != CaptureState::Framing || !::IsWindowEnabled(m_hWnd)) {
+        if (m_state == CaptureState::Framing)
+            m_pShotDlg->StopCountdown();
         return 0;
     }
-    switch (wParam) {
-    case IDOK:  // as the second press does, also during a countdown
+    switch (static_cast<FramingEnd>(wParam)) {
+    case FramingEnd::Capture:  // as the second press does, also at a countdown's end
         InPress([this] { CaptureFrame(CaptureTo::File); });
         break;
-    case kCopyToClipboard:
+    case FramingEnd::Copy:
         InPress([this] { CaptureFrame(CaptureTo::Clipboard); });
         break;
-    default:
+    case FramingEnd::Cancel:
         DestroyFrame();
         m_state = CaptureState::Idle;
         PlaceBottomRight(this);
+        break;
     }
     return 0;
 }
@@ -115,20 +115,18 @@ namespace {
 // in its corner.
 class AwayForTheGrab {
 public:
-    AwayForTheGrab(CWnd* pTool, CWnd* pFrame) : m_pTool(pTool)
+    AwayForTheGrab(CWnd* pTool, CVistrelShotDlg* pFrame) : m_pTool(pTool)
     {
         if (pFrame)
-            SetExcludedFromCapture(pFrame, true);
-        SetExcludedFromCapture(pTool, true);
-        if (pFrame)
-            MoveOffScreen(pFrame);
-        MoveOffScreen(pTool);
+            pFrame->LeaveScreen();  // its loupe with it
+        SetExcludedFromCapture(pTool->m_hWnd, true);
+        MoveOffScreen(pTool->m_hWnd);
         SubmitWindowChanges();
         m_leftAt = PerformanceNow();
     }
     ~AwayForTheGrab()
     {
-        SetExcludedFromCapture(m_pTool, false);
+        SetExcludedFromCapture(m_pTool->m_hWnd, false);
         PlaceBottomRight(m_pTool);
     }
     AwayForTheGrab(const AwayForTheGrab&) = delete;
@@ -148,13 +146,12 @@ void CVistrelDlg::CaptureFrame(CaptureTo to)
     // The frame is the capture's from here on: it goes however the capture
     // ends, so that no frame is left off the screen for the next press.
     const std::unique_ptr<CVistrelShotDlg> pFrame = std::move(m_pShotDlg);
-    pFrame->HideLoupe();  // never in a picture
     RECT rcCapture;
     pFrame->GetWindowRect(&rcCapture);
     CaptureArea(rcCapture, pFrame.get(), to);
 }
 
-void CVistrelDlg::CaptureArea(const RECT& rcCapture, CWnd* pFrame, CaptureTo to)
+void CVistrelDlg::CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, CaptureTo to)
 {
     m_copiedSign.Hide();  // never in a picture
     m_rcLast = rcCapture;

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "windowing/Placement.h"
+
 void CCopiedSign::Show(HWND hTool, LPCWSTR pszText)
 {
     Hide();
@@ -19,13 +21,16 @@ void CCopiedSign::Show(HWND hTool, LPCWSTR pszText)
     ::GetWindowRect(hTool, &tool);
     // Above the tool window, right edges together: where the eye is after
     // the key, never over the area just captured's middle.
-    m_window.Reset(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT,
+    // Layered as well as transparent: only then does the mouse go through.
+    m_window.Reset(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED |
+                                         WS_EX_TRANSPARENT,
                                      L"STATIC", pszText, WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE,
                                      tool.right - w, tool.top - h, w, h, hTool, nullptr, ::GetModuleHandleW(nullptr),
                                      nullptr));
     if (!Shown())
         return;
     m_hTool = hTool;
+    SetLayeredOpacity(m_window, 255);
     ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
     ::SetTimer(hTool, kTimer, kShownMs, nullptr);

@@ -49,6 +49,10 @@ BEGIN_MESSAGE_MAP(CVistrelDlg, CDialog)
     ON_WM_TIMER()
     ON_MESSAGE(WM_FRAMING_ENDED, OnFramingEnded)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
+    ON_WM_ACTIVATE()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_DISPLAYCHANGE()
 END_MESSAGE_MAP()
 
 void CVistrelDlg::DoDataExchange(CDataExchange* pDX)
@@ -78,7 +82,8 @@ BOOL CVistrelDlg::OnInitDialog()
     m_nButtonDpi = WindowDpi(m_hWnd);
     LoadButtonBitmap();
 
-    MakeTopmostLayered(this, 255);
+    if (!MakeTopmostLayered(this, 255))
+        ::MessageBoxW(m_hWnd, AfxLoadStringW(IDS_NO_LAYERED_FUNCTION).c_str(), nullptr, MB_OK);
     m_state = CaptureState::Idle;
     PlaceBottomRight(this);
     return TRUE;
@@ -115,7 +120,44 @@ LRESULT CVistrelDlg::OnDpiChanged(WPARAM wParam, LPARAM)
         m_nButtonDpi = LOWORD(wParam);
         LoadButtonBitmap();
     }
+    PlaceInCornerIfIdle();
     return result;
+}
+
+void CVistrelDlg::PlaceInCornerIfIdle()
+{
+    if (m_state == CaptureState::Idle)
+        PlaceBottomRight(this);
+}
+
+// The taskbar moved, was sized or hidden: the work area changed.
+void CVistrelDlg::OnSettingChange(UINT uFlags, LPCWSTR)
+{
+    Default();
+    if (uFlags == SPI_SETWORKAREA)
+        PlaceInCornerIfIdle();
+}
+
+// A monitor added or removed, or the main one's resolution changed.
+void CVistrelDlg::OnDisplayChange()
+{
+    Default();
+    PlaceInCornerIfIdle();
+}
+
+// The window the user worked in is noted as this one takes the activation
+// from it, so that the frame's countdown can give it back.
+int CVistrelDlg::OnMouseActivate(HWND, UINT, UINT)
+{
+    m_workedIn.BeforeMouseActivation();
+    return static_cast<int>(Default());
+}
+
+void CVistrelDlg::OnActivate(UINT nState, HWND hWndOther, BOOL)
+{
+    Default();
+    if (nState != WA_INACTIVE)
+        m_workedIn.Activated(hWndOther);
 }
 
 void CVistrelDlg::OnSysCommand(UINT nID, LPARAM)

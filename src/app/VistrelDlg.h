@@ -9,6 +9,7 @@
 #include "framework/Gdi.h"
 #include "framework/Handle.h"
 #include "res/resource.h"
+#include "windowing/WorkedInWindow.h"
 
 class CVistrelShotDlg;
 
@@ -28,6 +29,10 @@ protected:
     void OnDestroy();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    void OnActivate(UINT nState, HWND hWndOther, BOOL bMinimized);
+    int OnMouseActivate(HWND hDesktopWnd, UINT nHitTest, UINT message);
+    void OnSettingChange(UINT uFlags, LPCWSTR lpszSection);
+    void OnDisplayChange();
 
     DECLARE_MESSAGE_MAP()
 
@@ -52,6 +57,7 @@ private:
     RECT m_rcLast{};          // the last area captured in this run,
     bool m_bHaveLast = false;  // if any: the system menu captures it again
     CCopiedSign m_copiedSign;
+    CWorkedInWindow m_workedIn;  // the user's window, for the frame's countdown to give back
 
     // Runs one press of the capture command (a press of the button, a key
     // in the frame, the system menu's item) if none is being handled:
@@ -63,7 +69,7 @@ private:
     // The frame's area, taken from the frame, which goes with it.
     void CaptureFrame(CaptureTo to);
     // An area of the screen, with the frame (or none) and this window away.
-    void CaptureArea(const RECT& rcCapture, CWnd* pFrame, CaptureTo to);
+    void CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, CaptureTo to);
     // The last area captured, again, at once and with no frame; nothing
     // before the first capture or while a frame is up.
     void CaptureLastRegion();
@@ -72,6 +78,9 @@ private:
     void DestroyFrame();
     // Puts the button's picture on it, drawn for the button's scale.
     void LoadButtonBitmap();
+    // Back to its corner when idle: the taskbar, the displays or the scale
+    // changed under it. While framing it stays docked to the frame.
+    void PlaceInCornerIfIdle();
 };
 
 class CAboutDlg : public CDialog {

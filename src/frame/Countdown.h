@@ -1,18 +1,51 @@
-// A countdown of whole seconds on a millisecond clock, free of any window
-// system: what it shows and when it next changes.
+// The timed capture's countdown of whole seconds on a millisecond clock,
+// free of any window system: its phase, what it shows and when it next
+// changes, and what the frame takes in each phase.
 #pragma once
 
 #include <cstdint>
 
 class Countdown {
 public:
+    // Off: the frame is the user's. Counting: the desktop is the user's,
+    // the frame only shows the seconds. AtZero: the capture has been asked
+    // for, and the frame waits for it (or for Stop, where it is refused).
+    enum class Phase { Off, Counting, AtZero };
+
+    // What the frame takes in a phase.
+    struct FrameInput {
+        bool mouse;    // clicks and the wheel; else they go through it
+        bool keys;     // keys and typed characters
+        bool seconds;  // it shows the seconds left in place of its size
+    };
+
     void Start(uint64_t nowMs, int seconds)
     {
+        if (m_phase != Phase::Off)
+            return;
         m_endMs = nowMs + static_cast<uint64_t>(seconds) * 1000;
-        m_running = true;
+        m_phase = Phase::Counting;
     }
-    void Stop() { m_running = false; }
-    bool Running() const { return m_running; }
+    // Every way it ends but zero: the button, a capture that is refused,
+    // the frame closed. The frame is the user's again.
+    void Stop() { m_phase = Phase::Off; }
+    // The clock's tick: true once, when zero is reached and the capture is
+    // to be asked for.
+    bool Tick(uint64_t nowMs)
+    {
+        if (m_phase != Phase::Counting || nowMs < m_endMs)
+            return false;
+        m_phase = Phase::AtZero;
+        return true;
+    }
+
+    Phase Now() const { return m_phase; }
+    bool Active() const { return m_phase != Phase::Off; }
+    FrameInput Input() const
+    {
+        const bool off = m_phase == Phase::Off;
+        return FrameInput{off, off, !off};
+    }
 
     // The whole seconds left, rounded up: 5 from the start until 4 s are
     // left, 1 in the last second, 0 at the end.
@@ -20,7 +53,6 @@ public:
     {
         return nowMs >= m_endMs ? 0 : static_cast<int>((m_endMs - nowMs + 999) / 1000);
     }
-    bool Ended(uint64_t nowMs) const { return m_running && nowMs >= m_endMs; }
     // How long until the seconds shown change, or the end comes: 0 once it
     // has.
     uint32_t MsToNextChange(uint64_t nowMs) const
@@ -34,5 +66,5 @@ public:
 
 private:
     uint64_t m_endMs = 0;
-    bool m_running = false;
+    Phase m_phase = Phase::Off;
 };

@@ -20,9 +20,3 @@ RECT DockToLeftEdge(const RECT& tool, const RECT& frame)
     const LONG w = tool.right - tool.left;
     return RECT{frame.left - w, frame.top, frame.left, frame.top + (tool.bottom - tool.top)};
 }
-
-RECT InWorkAreaCorner(const RECT& tool, const RECT& workArea)
-{
-    const LONG w = tool.right - tool.left, h = tool.bottom - tool.top;
-    return RECT{workArea.right - w, workArea.bottom - h, workArea.right, workArea.bottom};
-}

@@ -19,8 +19,3 @@ RECT DockToLeftEdge(const RECT& tool, const RECT& frame);
 // (right, bottom): each of the four terms halved on its own, truncating, so
 // a 181-pixel frame on 1920 pixels starts at 870, not 869.
 POINT CentredOrigin(LONG right, LONG bottom, int w, int h);
-
-// The tool window in the bottom-right corner of a work area (the main
-// monitor's, without the taskbar), keeping its size: beside the taskbar's
-// clock, never over or under it.
-RECT InWorkAreaCorner(const RECT& tool, const RECT& workArea);

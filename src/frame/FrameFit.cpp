@@ -65,9 +65,17 @@ Span FittedSpan(Span window, Span monitor, LONG minimum, LONG maximum)
 bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame)
 {
     constexpr DWORD kMouseGoesThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
-    const auto chosen = std::find_if(windows.begin(), windows.end(), [pt](const SeenWindow& w) {
+    const auto seen = [pt](const SeenWindow& w) {
         return !w.ours && (w.style & WS_VISIBLE) && !(w.style & WS_MINIMIZE) && !w.cloaked &&
                (w.exStyle & kMouseGoesThrough) != kMouseGoesThrough && Contains(w.bounds, pt);
+    };
+    // Above the window the system's hit test gives a click, what the mouse
+    // went through (a region that leaves pt out, a layered window clear
+    // there) is not seen either; a disabled window, which the hit test also
+    // passes, is.
+    const auto hit = std::find_if(windows.begin(), windows.end(), [&](const SeenWindow& w) { return w.hit && seen(w); });
+    const auto chosen = std::find_if(windows.begin(), windows.end(), [&](const SeenWindow& w) {
+        return seen(w) && (hit == windows.end() || w.hit || (w.style & WS_DISABLED));
     });
     if (chosen == windows.end() || limits.monitors.empty())
         return false;
@@ -80,8 +88,13 @@ bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const Frame
         target = monitor->work;
     } else if (!OnMonitorsWhole(target, limits.monitors)) {
         target = Intersection(target, monitor->bounds);
-        if (target.right <= target.left || target.bottom <= target.top)
-            target = RECT{monitor->bounds.left, monitor->bounds.top, monitor->bounds.left, monitor->bounds.top};
+        if (target.right <= target.left || target.bottom <= target.top) {
+            // Nothing of it on a monitor (in a gap between them): from the
+            // point of the nearest monitor that is nearest to the pointer.
+            const RECT& b = monitor->bounds;
+            const LONG x = std::clamp(pt.x, b.left, b.right - 1), y = std::clamp(pt.y, b.top, b.bottom - 1);
+            target = RECT{x, y, x, y};
+        }
     }
     const auto fit = [&](const RECT& to) {
         const Span x = FittedSpan(HorizontalSpan(to), HorizontalSpan(monitor->bounds), limits.minimum.cx,

@@ -1,22 +1,25 @@
 #include "Loupe.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "FrameLayout.h"
 #include "LoupePlacement.h"
 #include "Readouts.h"
-#include "framework/DC.h"
+#include "windowing/CaptureExclusion.h"
 #include "windowing/DesktopWindows.h"
-#include "windowing/Placement.h"
+#include "windowing/Dpi.h"
+#include "windowing/ScreenSettle.h"
 
 namespace {
 constexpr wchar_t kClass[] = L"VistrelLoupe";
 
-ATOM RegisterLoupeClass(WNDPROC proc)
+ATOM RegisterLoupeClass()
 {
-    static const ATOM atom = [proc] {
+    static const ATOM atom = [] {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = proc;
+        wc.lpfnWndProc = ::DefWindowProcW;
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = kClass;
         wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -24,127 +27,168 @@ ATOM RegisterLoupeClass(WNDPROC proc)
     }();
     return atom;
 }
+
+// A 32-bit top-down section of w x h, and its bits.
+HBITMAP MakeSection(int w, int h, void** bits)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    return ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+// The most screen pixels a loupe shows each way.
+constexpr int kMostPixels = 64;
+constexpr uint32_t kGrid = 0x808080, kYellow = 0xFFFF00, kBlack = 0;
+
+// A pixel under the frame as the frame shows it: the frame's black at its
+// opacity (120 of 255) over it.
+uint32_t Tinted(uint32_t c)
+{
+    const auto channel = [c](int shift) { return ((c >> shift & 0xFF) * (255 - 120) + 127) / 255 << shift; };
+    return channel(16) | channel(8) | channel(0);
+}
 }  // namespace
 
-LRESULT CALLBACK CLoupe::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+bool CLoupe::MakeBitmaps(int pixels, SIZE window)
 {
-    if (message == WM_NCCREATE)
-        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    if (message == WM_ERASEBKGND)
-        return 1;
-    if (message == WM_PAINT) {
-        const auto* self = reinterpret_cast<CLoupe*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(hWnd, &ps);
-        CDC picture;
-        if (self && self->m_picture.GetSafeHandle() && picture.CreateCompatibleDC(nullptr)) {
-            const HGDIOBJ old = picture.SelectObject(self->m_picture.GetSafeHandle());
-            ::BitBlt(dc, 0, 0, self->m_size.cx, self->m_size.cy, picture, 0, 0, SRCCOPY);
-            picture.SelectObject(old);
-        }
-        ::EndPaint(hWnd, &ps);
-        return 0;
-    }
-    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    void* pictureBits = nullptr;
+    void* patchBits = nullptr;
+    if (!m_picture.Attach(MakeSection(window.cx, window.cy, &pictureBits)) ||
+        !m_patch.Attach(MakeSection(pixels, pixels, &patchBits)) || !m_pictureDC.CreateCompatibleDC(nullptr) ||
+        !m_patchDC.CreateCompatibleDC(nullptr))
+        return false;
+    m_oldPicture = m_pictureDC.SelectObject(&m_picture);
+    m_oldPatch = m_patchDC.SelectObject(&m_patch);
+    m_pictureBits = static_cast<uint32_t*>(pictureBits);
+    m_patchBits = static_cast<const uint32_t*>(patchBits);
+    m_pixels = pixels;
+    m_size = window;
+    return true;
 }
 
-void CLoupe::Show(HWND hFrame, POINT edgePixel, const RECT& frame, const RECT& tool, int dpi)
+void CLoupe::Show(HWND hFrame, POINT edgePixel, const RECT& frame, const RECT& tool, CReadoutFonts& fonts)
 {
+    const int dpi = MonitorDpiAt(edgePixel);
     const LoupeLayout layout = LoupeLayoutFor(dpi);
-    const RECT at = PlaceLoupe(edgePixel, layout, frame, tool, MonitorBoundsAt(edgePixel), Shown() ? m_place : RECT{});
+    const std::optional<RECT> at = PlaceLoupe(edgePixel, layout, frame, tool, MonitorBoundsAt(edgePixel),
+                                              Shown() ? m_place : RECT{});
+    if (!at) {
+        Hide();
+        return;
+    }
     if (!Shown() || m_size.cx != layout.window.cx || m_size.cy != layout.window.cy) {
         Hide();
-        if (!RegisterLoupeClass(WindowProc))
+        if (!RegisterLoupeClass() || !MakeBitmaps(layout.pixels, layout.window)) {
+            Hide();
             return;
-        // Layered and transparent, so that the mouse goes through it.
+        }
+        // Layered and transparent, so that the mouse goes through it; owned
+        // by the frame, so that it stays above it and goes with it.
         m_window.Reset(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED |
                                              WS_EX_TRANSPARENT,
-                                         kClass, L"", WS_POPUP, at.left, at.top, layout.window.cx, layout.window.cy,
-                                         hFrame, nullptr, ::GetModuleHandleW(nullptr), this));
-        if (!Shown())
+                                         kClass, L"", WS_POPUP, at->left, at->top, layout.window.cx,
+                                         layout.window.cy, hFrame, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+        if (!Shown()) {
+            Hide();
             return;
-        SetLayeredOpacity(m_window, 255);
-        m_size = layout.window;
+        }
     }
-    // Moved first, so that the screen it reads never shows the loupe itself.
-    if (!::EqualRect(&at, &m_place) || !::IsWindowVisible(m_window)) {
-        ::SetWindowPos(m_window, HWND_TOPMOST, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        m_place = at;
-    }
-    Draw(edgePixel, dpi);
-    ::InvalidateRect(m_window, nullptr, FALSE);
-    ::UpdateWindow(m_window);
+    Draw(edgePixel, frame, fonts.At(dpi));
+    // Picture and place in one call, with no paint of its own: nothing of
+    // the step waits for the loupe's window.
+    POINT to{at->left, at->top}, from{0, 0};
+    SIZE size = m_size;
+    BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
+    ::UpdateLayeredWindow(m_window, nullptr, &to, &size, m_pictureDC, &from, 0, &opaque, ULW_ALPHA);
+    if (!::IsWindowVisible(m_window))
+        ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
+    m_place = *at;
 }
 
-void CLoupe::Draw(POINT p, int dpi)
+void CLoupe::Draw(POINT p, const RECT& frame, CFont* font)
 {
-    const LoupeLayout layout = LoupeLayoutFor(dpi);
-    const int n = layout.pixels, z = layout.zoom, half = n / 2;
+    const int n = std::min(m_pixels, kMostPixels), half = n / 2, z = m_size.cx / m_pixels;
+    // What lies under the frame, not the frame: layered windows are not in
+    // a grab without CAPTUREBLT, and the tint is put on from the frame's
+    // rectangle, not from whether the compositor has drawn it there yet.
     HDC screen = ::GetDC(nullptr);
     if (!screen)
         return;
-    CBitmap patch;
-    CDC patchDC, dc;
-    if (!m_picture.GetSafeHandle())
-        m_picture.Attach(::CreateCompatibleBitmap(screen, m_size.cx, m_size.cy));
-    patch.Attach(::CreateCompatibleBitmap(screen, n, n));
-    if (m_picture.GetSafeHandle() && patch.GetSafeHandle() && patchDC.CreateCompatibleDC(nullptr) &&
-        dc.CreateCompatibleDC(nullptr)) {
-        const HGDIOBJ oldPatch = patchDC.SelectObject(&patch);
-        const HGDIOBJ oldPicture = dc.SelectObject(&m_picture);
-        // Layered windows too: the frame's tint shows which pixels are in.
-        ::BitBlt(patchDC, 0, 0, n, n, screen, p.x - half, p.y - half, SRCCOPY | CAPTUREBLT);
-        const RECT all{0, 0, m_size.cx, m_size.cy};
-        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        ::SetStretchBltMode(dc, COLORONCOLOR);
-        ::StretchBlt(dc, 0, 0, n * z, n * z, patchDC, 0, 0, n, n, SRCCOPY);
-        // A thin grid between the pixels, each a square.
-        CBrush grid;
-        if (grid.CreateSolidBrush(RGB(128, 128, 128)))
-            for (int i = 0; i <= n; ++i) {
-                const RECT across{0, i * z, n * z, i * z + 1}, down{i * z, 0, i * z + 1, n * z};
-                dc.FillRect(&across, &grid);
-                dc.FillRect(&down, &grid);
-            }
-        // The edge pixel, outlined in yellow twice and then black, so that
-        // it shows on any colour.
-        CBrush yellow;
-        if (yellow.CreateSolidBrush(RGB(255, 255, 0))) {
-            const RECT mark{half * z - 2, half * z - 2, half * z + z + 3, half * z + z + 3};
-            const RECT middle{mark.left + 1, mark.top + 1, mark.right - 1, mark.bottom - 1};
-            const RECT inner{mark.left + 2, mark.top + 2, mark.right - 2, mark.bottom - 2};
-            ::FrameRect(dc, &mark, yellow);
-            ::FrameRect(dc, &middle, yellow);
-            ::FrameRect(dc, &inner, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        }
-        // Its coordinates below, in a font made once for the scale.
-        if (!m_font.GetSafeHandle() || m_nFontDpi != dpi) {
-            LOGFONTW face{};
-            ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-            face.lfHeight = -ScaledForDpi(12, dpi);
-            face.lfWidth = 0;
-            face.lfWeight = FW_BOLD;
-            m_font.DeleteObject();
-            m_font.CreateFontIndirect(&face);
-            m_nFontDpi = dpi;
-        }
-        const HGDIOBJ oldFont = dc.SelectObject(&m_font);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(RGB(255, 255, 255));
-        RECT text{0, n * z, m_size.cx, m_size.cy};
-        dc.DrawText(PixelReadout(p), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        dc.SelectObject(oldFont);
-        dc.SelectObject(oldPicture);
-        patchDC.SelectObject(oldPatch);
-    }
+    ::BitBlt(m_patchDC, 0, 0, n, n, screen, p.x - half, p.y - half, SRCCOPY);
     ::ReleaseDC(nullptr, screen);
+    ::GdiFlush();
+
+    const int w = m_size.cx;
+    for (int i = 0; i < n; ++i) {
+        const LONG sy = p.y - half + i;
+        uint32_t row[kMostPixels];  // the source row, tinted where the frame covers it
+        for (int j = 0; j < n; ++j) {
+            const LONG sx = p.x - half + j;
+            const uint32_t c = m_patchBits[i * n + j] & 0xFFFFFF;
+            const bool inside = sx >= frame.left && sx < frame.right && sy >= frame.top && sy < frame.bottom;
+            row[j] = inside ? Tinted(c) : c;
+        }
+        for (int dy = 0; dy < z; ++dy) {
+            uint32_t* out = m_pictureBits + static_cast<size_t>(i * z + dy) * w;
+            if (dy == 0) {  // the grid between the rows
+                std::fill(out, out + n * z, kGrid);
+                continue;
+            }
+            for (int j = 0; j < n; ++j) {
+                out[j * z] = kGrid;  // and between the columns
+                std::fill(out + j * z + 1, out + (j + 1) * z, row[j]);
+            }
+        }
+    }
+    // The grid's last line closes the bottom row.
+    std::fill(m_pictureBits + static_cast<size_t>(n * z) * w, m_pictureBits + static_cast<size_t>(n * z + 1) * w, kGrid);
+    // The edge pixel outlined in yellow twice and then black, so that it
+    // shows on any colour.
+    const auto frameRect = [&](int left, int top, int right, int bottom, uint32_t colour) {
+        for (int x = left; x < right; ++x)
+            m_pictureBits[top * w + x] = m_pictureBits[(bottom - 1) * w + x] = colour;
+        for (int y = top; y < bottom; ++y)
+            m_pictureBits[y * w + left] = m_pictureBits[y * w + right - 1] = colour;
+    };
+    const int m0 = half * z - 2, m1 = half * z + z + 3;
+    frameRect(m0, m0, m1, m1, kYellow);
+    frameRect(m0 + 1, m0 + 1, m1 - 1, m1 - 1, kYellow);
+    frameRect(m0 + 2, m0 + 2, m1 - 2, m1 - 2, kBlack);
+    // Its coordinates below, white on black.
+    std::fill(m_pictureBits + static_cast<size_t>(n * z + 1) * w, m_pictureBits + static_cast<size_t>(m_size.cy) * w,
+              kBlack);
+    if (font) {
+        const HGDIOBJ oldFont = m_pictureDC.SelectObject(font);
+        m_pictureDC.SetBkMode(TRANSPARENT);
+        m_pictureDC.SetTextColor(RGB(255, 255, 255));
+        RECT text{0, n * z + 1, w, m_size.cy};
+        m_pictureDC.DrawText(PixelReadout(p), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        m_pictureDC.SelectObject(oldFont);
+    }
+    ::GdiFlush();
+}
+
+void CLoupe::LeaveScreen()
+{
+    if (!Shown())
+        return;
+    SetExcludedFromCapture(m_window, true);
+    MoveOffScreen(m_window);
 }
 
 void CLoupe::Hide()
 {
     m_window.Reset();
+    if (m_oldPicture)
+        m_pictureDC.SelectObject(m_oldPicture);
+    if (m_oldPatch)
+        m_patchDC.SelectObject(m_oldPatch);
+    m_oldPicture = m_oldPatch = nullptr;
+    m_pictureDC.DeleteDC();
+    m_patchDC.DeleteDC();
     m_picture.DeleteObject();
-    m_font.DeleteObject();
+    m_patch.DeleteObject();
+    m_pictureBits = nullptr;
+    m_patchBits = nullptr;
     m_place = RECT{};
 }

@@ -1,6 +1,7 @@
 #include "LoupePlacement.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "FrameLayout.h"
 #include "RectMath.h"
@@ -31,40 +32,49 @@ LoupeLayout LoupeLayoutFor(int dpi)
     return LoupeLayout{kPixels, zoom, SIZE{side, side + ScaledForDpi(18, dpi)}};
 }
 
-RECT PlaceLoupe(POINT p, const LoupeLayout& layout, const RECT& frame, const RECT& tool, const RECT& monitor,
-                const RECT& current)
+std::optional<RECT> PlaceLoupe(POINT p, const LoupeLayout& layout, const RECT& frame, const RECT& tool,
+                              const RECT& monitor, const RECT& current)
 {
     const LONG half = layout.pixels / 2, gap = layout.zoom;
     const RECT shown{p.x - half, p.y - half, p.x + half + 1, p.y + half + 1};
-    // The edges through the edge pixel, as far as the frame reaches.
-    const RECT column{p.x, frame.top, p.x + 1, frame.bottom}, row{frame.left, p.y, frame.right, p.y + 1};
     const LONG w = layout.window.cx, h = layout.window.cy;
+    // Clear of the frame and the pixels shown by a gap: beside the edge,
+    // beyond the pixels that reach past it.
+    const LONG right = std::max(shown.right, frame.right) + gap, left = std::min(shown.left, frame.left) - gap;
+    const LONG below = std::max(shown.bottom, frame.bottom) + gap, above = std::min(shown.top, frame.top) - gap;
+    const auto along = [](LONG centre, LONG size, LONG from, LONG to) {
+        return std::clamp<LONG>(centre - size / 2, from, std::max(from, to - size));
+    };
+    const LONG x = along(p.x, w, monitor.left, monitor.right), y = along(p.y, h, monitor.top, monitor.bottom);
     const RECT places[] = {
+        // The corners around the pixels shown, so that it flips where
+        // there is no room...
         {shown.right + gap, shown.bottom + gap, shown.right + gap + w, shown.bottom + gap + h},
         {shown.left - gap - w, shown.bottom + gap, shown.left - gap, shown.bottom + gap + h},
         {shown.right + gap, shown.top - gap - h, shown.right + gap + w, shown.top - gap},
         {shown.left - gap - w, shown.top - gap - h, shown.left - gap, shown.top - gap},
+        // ...else beside the frame, level with the pixel.
+        {right, y, right + w, y + h},
+        {x, below, x + w, below + h},
+        {left - w, y, left, y + h},
+        {x, above - h, x + w, above},
     };
-    const auto covered = [&](const RECT& r) {
-        return OverlapArea(r, shown) + OverlapArea(r, column) + OverlapArea(r, row) + OverlapArea(r, tool);
-    };
-    const auto onMonitor = [&](const RECT& r) {
-        return r.left >= monitor.left && r.top >= monitor.top && r.right <= monitor.right && r.bottom <= monitor.bottom;
+    const auto clear = [&](const RECT& r) {
+        return r.left >= monitor.left && r.top >= monitor.top && r.right <= monitor.right &&
+               r.bottom <= monitor.bottom && !Overlap(r, frame) && !Overlap(r, shown);
     };
     const bool sameSize = current.right - current.left == w && current.bottom - current.top == h;
-    if (sameSize && onMonitor(current) && covered(current) == 0)
+    if (sameSize && clear(current) && !Overlap(current, tool))
         return current;
+    // The first that covers nothing else either; else the one that covers
+    // least of the tool window; none where every place is over the frame
+    // or off the monitor.
+    std::optional<RECT> best;
     for (const RECT& r : places)
-        if (onMonitor(r) && covered(r) == 0)
-            return r;
-    // No place is clear: the one on the monitor that covers least, moved
-    // onto it where it hangs past.
-    const RECT* best = &places[0];
-    for (const RECT& r : places)
-        if (covered(r) + (onMonitor(r) ? 0 : Area{1} << 60) < covered(*best) + (onMonitor(*best) ? 0 : Area{1} << 60))
-            best = &r;
-    RECT r = *best;
-    const LONG dx = r.left < monitor.left ? monitor.left - r.left : r.right > monitor.right ? monitor.right - r.right : 0;
-    const LONG dy = r.top < monitor.top ? monitor.top - r.top : r.bottom > monitor.bottom ? monitor.bottom - r.bottom : 0;
-    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        if (clear(r) && (!best || OverlapArea(r, tool) < OverlapArea(*best, tool))) {
+            best = r;
+            if (!Overlap(r, tool))
+                break;
+        }
+    return best;
 }

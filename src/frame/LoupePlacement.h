@@ -2,6 +2,8 @@
 // scale and where its window goes. Free of any window system.
 #pragma once
 
+#include <optional>
+
 #include "SizingEdge.h"
 #include "framework/WinTypes.h"
 
@@ -21,13 +23,13 @@ struct LoupeLayout {
 };
 LoupeLayout LoupeLayoutFor(int dpi);
 
-// Where the loupe window of that size goes for the edge pixel: beside the
-// pixels it shows, on the same monitor, covering neither them, the edges
-// through the edge pixel nor the tool window; the first place that does,
-// of the four corners around them (below right, below left, above right,
-// above left, so that it flips where there is no room), else the one that
-// covers least of them. Where it stands already (current), if that place
-// still covers nothing, it stays: a loupe that jumps with each step is
-// hard to read.
-RECT PlaceLoupe(POINT edgePixel, const LoupeLayout& layout, const RECT& frame, const RECT& tool,
-                const RECT& monitor, const RECT& current = RECT{});
+// Where the loupe window of that size goes for the edge pixel: on the
+// same monitor, never over the frame or the pixels it shows, and where it
+// can be, not over the tool window either. The first such place of the
+// corners around the pixels (below right, below left, above right, above
+// left, so that it flips where there is no room), else beside the frame
+// level with the pixel. Where it stands already (current), if that place
+// still covers nothing, it stays: a loupe that jumps with each step is hard
+// to read. None where no place on the monitor is clear of the frame.
+std::optional<RECT> PlaceLoupe(POINT edgePixel, const LoupeLayout& layout, const RECT& frame, const RECT& tool,
+                              const RECT& monitor, const RECT& current = RECT{});

@@ -9,7 +9,7 @@
 #include "FrameLayout.h"
 #include "LoupePlacement.h"
 #include "Readouts.h"
-#include "framework/WinApp.h"
+#include "windowing/CaptureExclusion.h"
 #include "windowing/DesktopWindows.h"
 #include "windowing/Dpi.h"
 #include "windowing/Placement.h"
@@ -23,6 +23,8 @@ namespace {
 constexpr UINT_PTR kCountdownTimer = 1, kLoupeTimer = 2;
 // How long the loupe stays after the last step.
 constexpr UINT kLoupeStaysMs = 1200;
+
+uint64_t NowMs() { return ::GetTickCount64(); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
@@ -39,6 +41,9 @@ BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_SIZING()
     ON_WM_ENTERSIZEMOVE()
     ON_WM_EXITSIZEMOVE()
+    ON_WM_ACTIVATE()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_GETDPISCALEDSIZE, OnGetDpiScaledSize)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
@@ -46,12 +51,25 @@ END_MESSAGE_MAP()
 BOOL CVistrelShotDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    MakeTopmostLayered(this, 120);
+    if (!MakeTopmostLayered(this, 120))
+        ::MessageBoxW(m_hWnd, AfxLoadStringW(IDS_NO_LAYERED_FUNCTION).c_str(), nullptr, MB_OK);
     DisableTransitions(this);
     // The frame takes no text: with no input context of its own, its keys
     // reach it as keys while the user's input method is on.
     ::ImmAssociateContext(m_hWnd, nullptr);
+    LOGFONTW face{};
+    if (HGDIOBJ dialogFont = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
+        ::GetObjectW(dialogFont, sizeof face, &face);
+    m_fonts.SetFace(face);
     return TRUE;
+}
+
+void CVistrelShotDlg::OnDestroy()
+{
+    ::KillTimer(m_hWnd, kCountdownTimer);
+    m_countdown.Stop();
+    HideLoupe();
+    Default();
 }
 
 void CVistrelShotDlg::ShowReadoutAsText()
@@ -69,13 +87,27 @@ void CVistrelShotDlg::ShowReadoutAsText()
 
 bool CVistrelShotDlg::TakesCommands() const
 {
-    const CWnd* pMain = AfxGetApp()->m_pMainWnd;
-    return pMain && ::IsWindowEnabled(pMain->m_hWnd);
+    return m_countdown.Input().keys && ::IsWindowEnabled(m_tool.m_hWnd);
 }
 
-void CVistrelShotDlg::PostFramingEnded(WPARAM how) const
+void CVistrelShotDlg::PostFramingEnded(FramingEnd how) const
 {
-    ::PostMessageW(AfxGetApp()->m_pMainWnd->m_hWnd, WM_FRAMING_ENDED, how, 0);
+    ::PostMessageW(m_tool.m_hWnd, WM_FRAMING_ENDED, static_cast<WPARAM>(how), 0);
+}
+
+// The window the user worked in is noted as one of the program's takes the
+// activation from it, so that the countdown can give it back.
+int CVistrelShotDlg::OnMouseActivate(HWND, UINT, UINT)
+{
+    m_workedIn.BeforeMouseActivation();
+    return static_cast<int>(Default());
+}
+
+void CVistrelShotDlg::OnActivate(UINT nState, HWND hWndOther, BOOL)
+{
+    Default();
+    if (nState != WA_INACTIVE)
+        m_workedIn.Activated(hWndOther);
 }
 
 void CVistrelShotDlg::OnOK()
@@ -97,7 +129,7 @@ void CVistrelShotDlg::OnOK()
     if (::GetKeyState(VK_CONTROL) < 0)
         StartCountdown();
     else
-        PostFramingEnded(IDOK);
+        PostFramingEnded(FramingEnd::Capture);
 }
 
 void CVistrelShotDlg::OnCancel()
@@ -106,7 +138,7 @@ void CVistrelShotDlg::OnCancel()
         return;
     // Escape drops a size being typed; the next ends the framing.
     if (!m_entry.IsOpen()) {
-        PostFramingEnded(IDCANCEL);
+        PostFramingEnded(FramingEnd::Cancel);
         return;
     }
     m_entry.Drop();
@@ -131,7 +163,7 @@ void CVistrelShotDlg::OnLButtonDblClk(UINT, CPoint point)
     POINT at = point;
     ::ClientToScreen(m_hWnd, &at);
     RECT fitted;
-    if (FrameFittedAt(at, TopLevelWindows(), Limits(), fitted))
+    if (FrameFittedAt(at, TopLevelWindows(at, m_hWnd), Limits(), fitted))
         MoveTo(fitted);
 }
 
@@ -161,13 +193,13 @@ void CVistrelShotDlg::OnEnterSizeMove()
 {
     Default();
     GetWindowRect(&m_rcSizing);
-    m_nSizingEdge = 0;
+    m_sizingEdge = SizingEdge::None;
 }
 
 void CVistrelShotDlg::OnExitSizeMove()
 {
     Default();
-    m_nSizingEdge = 0;
+    m_sizingEdge = SizingEdge::None;
     if (m_loupe.Shown())  // a moment longer, then it goes
         ::SetTimer(m_hWnd, kLoupeTimer, kLoupeStaysMs, nullptr);
 }
@@ -178,9 +210,9 @@ void CVistrelShotDlg::OnSizing(UINT fwSide, LPRECT pRect)
     Default();
     if (fwSide < WMSZ_LEFT || fwSide > WMSZ_BOTTOMRIGHT)
         return;
-    m_nSizingEdge = fwSide;  // the loupe follows it as the frame is sized
+    m_sizingEdge = static_cast<SizingEdge>(fwSide);  // the loupe follows it as the frame is sized
     if (::GetKeyState(VK_SHIFT) < 0)
-        *pRect = FrameKeepingRatio(m_rcSizing, *pRect, static_cast<SizingEdge>(fwSide), Limits());
+        *pRect = FrameKeepingRatio(m_rcSizing, *pRect, m_sizingEdge, Limits());
 }
 
 void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -193,7 +225,7 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DOWN: key = ArrowKey::Down; break;
     case 'C':
         if (::GetKeyState(VK_CONTROL) < 0 && TakesCommands())
-            PostFramingEnded(kCopyToClipboard);
+            PostFramingEnded(FramingEnd::Copy);
         return;
     default: Default(); return;
     }
@@ -208,7 +240,9 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     // Repeats that came faster than they were handled, all at once.
     for (UINT i = 0; i < std::max(nRepCnt, 1u); ++i)
         r = FrameAfterKey(r, key, ctrl, shift, limits);
+    m_bLoupeStep = true;
     MoveTo(r);
+    m_bLoupeStep = false;
     GetWindowRect(&r);
     const bool across = key == ArrowKey::Left || key == ArrowKey::Right;
     ShowLoupe(LoupeEdgePixel(r, !shift ? LoupeOn::Corner : across ? LoupeOn::RightEdge : LoupeOn::BottomEdge));
@@ -250,12 +284,17 @@ void CVistrelShotDlg::OnSize(UINT, int, int)
     RECT frame;
     GetWindowRect(&frame);
     // Settled, as the tool window may arrive on a monitor of another scale.
-    MoveSettled(AfxGetApp()->m_pMainWnd, [&frame](const RECT& tool) { return DockToolWindow(tool, frame); });
+    MoveSettled(&m_tool, [&frame](const RECT& tool) { return DockToolWindow(tool, frame); });
     ShowReadoutAsText();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
-    if (m_nSizingEdge)
-        ShowLoupe(LoupeEdgePixel(frame, static_cast<SizingEdge>(m_nSizingEdge)));
+    // The loupe follows a border drag; any other change of the frame (a
+    // drag by its inside, a typed size, a fit) leaves it where the frame
+    // may now stand, so it goes. A key's step shows it again itself.
+    if (m_sizingEdge != SizingEdge::None)
+        ShowLoupe(LoupeEdgePixel(frame, m_sizingEdge));
+    else if (!m_bLoupeStep)
+        HideLoupe();
 }
 
 // On a monitor of another scale the frame keeps its size in pixels, rather
@@ -273,7 +312,8 @@ LRESULT CVistrelShotDlg::OnGetDpiScaledSize(WPARAM, LPARAM lParam)
 
 LRESULT CVistrelShotDlg::OnDpiChanged(WPARAM, LPARAM)
 {
-    m_readoutFonts.clear();
+    m_fonts.Clear();
+    HideLoupe();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
@@ -282,22 +322,6 @@ void CVistrelShotDlg::OnMove(int, int)
 {
     Default();
     OnSize(0, 0, 0);
-}
-
-CFont* CVistrelShotDlg::ReadoutFont(int dpi)
-{
-    const auto [at, made] = m_readoutFonts.try_emplace(dpi);
-    CFont& font = at->second;
-    if (made) {
-        LOGFONTW face{};
-        if (HGDIOBJ dialogFont = reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
-            ::GetObjectW(dialogFont, sizeof face, &face);
-        face.lfHeight = -ScaledForDpi(kReadoutPixels, dpi);
-        face.lfWidth = 0;
-        face.lfWeight = FW_BOLD;
-        font.CreateFontIndirect(&face);
-    }
-    return font.GetSafeHandle() ? &font : nullptr;
 }
 
 void CVistrelShotDlg::OnPaint()
@@ -311,29 +335,17 @@ void CVistrelShotDlg::OnPaint()
         if (background.CreateSolidBrush(RGB(0, 0, 0)))
             dc.FillRect(&rc, &background);
     }
-    Draw(dc, rc, WindowDpi(m_hWnd), kAll);
-}
-
-namespace {
-
-uint64_t NowMs() { return ::GetTickCount64(); }
-}  // namespace
-
-void CVistrelShotDlg::SetClickThrough(bool through)
-{
-    constexpr LONG kThrough = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
-    const LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, through ? ex | kThrough : ex & ~kThrough);
+    Draw(dc, rc, WindowDpi(m_hWnd), Part::All);
 }
 
 void CVistrelShotDlg::ShowLoupe(POINT edgePixel)
 {
-    RECT frame, tool{};
+    RECT frame, tool;
     GetWindowRect(&frame);
-    if (const CWnd* pMain = AfxGetApp()->m_pMainWnd)
-        ::GetWindowRect(pMain->m_hWnd, &tool);
-    m_loupe.Show(m_hWnd, edgePixel, frame, tool, WindowDpi(m_hWnd));
-    ::SetTimer(m_hWnd, kLoupeTimer, kLoupeStaysMs, nullptr);
+    m_tool.GetWindowRect(&tool);
+    m_loupe.Show(m_hWnd, edgePixel, frame, tool, m_fonts);
+    if (m_loupe.Shown())
+        ::SetTimer(m_hWnd, kLoupeTimer, kLoupeStaysMs, nullptr);
 }
 
 void CVistrelShotDlg::HideLoupe()
@@ -342,24 +354,43 @@ void CVistrelShotDlg::HideLoupe()
     m_loupe.Hide();
 }
 
+void CVistrelShotDlg::LeaveScreen()
+{
+    ::KillTimer(m_hWnd, kLoupeTimer);
+    m_loupe.LeaveScreen();
+    SetExcludedFromCapture(m_hWnd, true);
+    MoveOffScreen(m_hWnd);
+}
+
+void CVistrelShotDlg::ApplyCountdownInput()
+{
+    constexpr LONG kThrough = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+    const LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    const LONG now = m_countdown.Input().mouse ? ex & ~kThrough : ex | kThrough;
+    if (now != ex)
+        ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, now);
+}
+
 void CVistrelShotDlg::StartCountdown()
 {
-    if (m_countdown.Running())
+    if (m_countdown.Active())
         return;
     HideLoupe();
     m_countdown.Start(NowMs(), kCountdownSeconds);
-    SetClickThrough(true);
+    ApplyCountdownInput();
+    // The desktop is the user's while it counts: where no window of theirs
+    // is left, none is activated, and the frame takes no key all the same.
+    m_workedIn.GiveBack();
     ArmCountdownTimer();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void CVistrelShotDlg::StopCountdown()
 {
-    if (!m_countdown.Running())
-        return;
-    m_countdown.Stop();
     ::KillTimer(m_hWnd, kCountdownTimer);
-    SetClickThrough(false);
+    m_countdown.Stop();
+    ApplyCountdownInput();
+    ShowReadoutAsText();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -375,39 +406,39 @@ void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kLoupeTimer) {
         // Kept while a border is still being dragged.
-        if (!m_nSizingEdge)
+        if (m_sizingEdge == SizingEdge::None)
             HideLoupe();
         return;
     }
-    if (nIDEvent != kCountdownTimer || !m_countdown.Running()) {
+    if (nIDEvent != kCountdownTimer || !m_countdown.Active()) {
         Default();
         return;
     }
-    if (!m_countdown.Ended(NowMs())) {
-        ArmCountdownTimer();
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (m_countdown.Tick(NowMs())) {
+        // At zero the frame still lets the mouse through: it leaves the
+        // screen with the capture, as Enter's does; a capture refused gives
+        // it back its input (StopCountdown).
+        ::KillTimer(m_hWnd, kCountdownTimer);
+        PostFramingEnded(FramingEnd::Capture);
         return;
     }
-    // At zero the frame still lets the mouse through: it leaves the screen
-    // with the capture, as Enter's does.
-    ::KillTimer(m_hWnd, kCountdownTimer);
-    m_countdown.Stop();
-    PostFramingEnded(IDOK);
+    ArmCountdownTimer();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)
+void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, Part parts)
 {
     RECT frame;
     GetWindowRect(&frame);
     // The countdown's seconds, or the size being typed with a caret, where
     // the size is shown otherwise.
-    const std::wstring readout = m_countdown.Running() ? SecondsReadout(m_countdown.SecondsLeft(NowMs()))
-                                 : m_entry.IsOpen()    ? m_entry.Text() + L"_"
-                                                       : SizeReadout(frame);
+    const std::wstring readout = m_countdown.Input().seconds ? SecondsReadout(m_countdown.SecondsLeft(NowMs()))
+                                 : m_entry.IsOpen()           ? m_entry.Text() + L"_"
+                                                              : SizeReadout(frame);
     // The marks and the readout at the display's scale where the readout
     // fits clear of the marks, else as large as it fits.
     const FrameLayout layout = LayOutFrame(rc.right, rc.bottom, dpi, [&](int at) {
-        CFont* font = ReadoutFont(at);
+        CFont* font = m_fonts.At(at);
         if (!font)
             return SIZE{};
         const HGDIOBJ old = dc.SelectObject(font);
@@ -417,7 +448,7 @@ void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)
     });
     dc.SetBkMode(TRANSPARENT);
     const FrameDrawing d = FrameDrawingFor(rc.right, rc.bottom, layout.dpi);
-    if (parts & kMarks) {
+    if (Has(parts, Part::Marks)) {
         CPen pen(PS_SOLID, d.penWidth, RGB(255, 255, 255));
         CBrush fill;
         fill.CreateSolidBrush(RGB(5, 0, 0));  // near-black, not the background's black
@@ -434,8 +465,8 @@ void CVistrelShotDlg::Draw(CDC& dc, const RECT& rc, int dpi, int parts)
         dc.SelectObject(oldBrush);
     }
     // White on the frame's black: the same contrast over any background.
-    CFont* font = layout.showReadout ? ReadoutFont(layout.dpi) : nullptr;
-    if ((parts & kReadout) && font) {
+    CFont* font = layout.showReadout ? m_fonts.At(layout.dpi) : nullptr;
+    if (Has(parts, Part::Readout) && font) {
         RECT box = layout.readout;
         const HGDIOBJ oldFont = dc.SelectObject(font);
         dc.SetTextColor(RGB(255, 255, 255));

@@ -3,43 +3,54 @@
 // shows its size; it never deletes itself.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "Countdown.h"
 #include "FrameKeys.h"
 #include "Loupe.h"
+#include "ReadoutFonts.h"
 #include "SizeEntry.h"
 #include "framework/DC.h"
 #include "framework/Dialog.h"
-#include "framework/Gdi.h"
 #include "res/resource.h"
+#include "windowing/WorkedInWindow.h"
 
-// Posted to the main window when the user ends the framing from the frame
-// itself, which the frame cannot do on its own, as it never deletes itself:
-// wParam IDOK to take the capture (Enter, or the countdown's end),
-// IDCANCEL to put the frame away (Escape, Alt+F4), kCopyToClipboard to take
-// the capture to the clipboard (Ctrl+C).
+// Posted to the tool window when the user ends the framing from the frame
+// itself, which the frame cannot do on its own, as it never deletes itself;
+// wParam says how (FramingEnd).
 constexpr UINT WM_FRAMING_ENDED = WM_APP + 1;
-constexpr WPARAM kCopyToClipboard = 3;
+enum class FramingEnd : WPARAM {
+    Capture = 0x100,  // Enter, or the countdown's end: the file and the editor
+    Cancel,           // Escape, Alt+F4: the frame put away
+    Copy,             // Ctrl+C: the picture to the clipboard
+};
 
 // How long the timed capture counts down.
 constexpr int kCountdownSeconds = 5;
 
 class CVistrelShotDlg : public CDialog {
 public:
-    explicit CVistrelShotDlg(CWnd* pParent = nullptr) : CDialog(IDD_SHOT_DIALOG, pParent) {}
+    // tool: the tool window that opens the frame, docked to it and asked to
+    // end the framing; workedIn: the window the user worked in before, for
+    // the countdown to give back.
+    CVistrelShotDlg(CWnd& tool, CWorkedInWindow& workedIn, CWnd* pParent = nullptr)
+        : CDialog(IDD_SHOT_DIALOG, pParent), m_tool(tool), m_workedIn(workedIn)
+    {
+    }
     ~CVistrelShotDlg() override {}
 
-    // The timed capture (Ctrl+Enter): for kCountdownSeconds the frame lets
-    // the mouse through to the windows beneath and takes no activation,
-    // shows the seconds left where its size was, and at zero asks for the
-    // capture as Enter does. Stopping it gives the frame the mouse again.
+    // The timed capture (Ctrl+Enter): for kCountdownSeconds the desktop is
+    // the user's: the activation goes back to the window they worked in,
+    // the mouse goes through the frame and it takes no key; it shows the
+    // seconds left where its size was, and at zero asks for the capture as
+    // Enter does. However it ends (the button, a capture refused at zero,
+    // the frame closed), the frame takes the mouse and keys again.
     void StartCountdown();
     void StopCountdown();
-    bool CountingDown() const { return m_countdown.Running(); }
-    // Puts the loupe away, before a capture.
-    void HideLoupe();
+    bool CountingDown() const { return m_countdown.Now() == Countdown::Phase::Counting; }
+    // The frame and its loupe off the screen and out of captures, for a
+    // grab of the area they covered.
+    void LeaveScreen();
 
 protected:
     BOOL OnInitDialog() override;
@@ -63,45 +74,52 @@ protected:
     void OnSizing(UINT fwSide, LPRECT pRect);
     void OnEnterSizeMove();
     void OnExitSizeMove();
+    void OnActivate(UINT nState, HWND hWndOther, BOOL bMinimized);
+    int OnMouseActivate(HWND hDesktopWnd, UINT nHitTest, UINT message);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
     // What a paint draws on the frame's black.
-    enum DrawnParts { kMarks = 1, kReadout = 2, kAll = kMarks | kReadout };
+    enum class Part : unsigned { Marks = 1, Readout = 2, All = Marks | Readout };
+    static bool Has(Part parts, Part part) { return (static_cast<unsigned>(parts) & static_cast<unsigned>(part)) != 0; }
     // Draws the parts for a client area of rc's size at a display's dpi,
     // laid out first, then drawn.
-    void Draw(CDC& dc, const RECT& rc, int dpi, int parts);
+    void Draw(CDC& dc, const RECT& rc, int dpi, Part parts);
 
 private:
     // Where the frame may go, as the system lets the mouse put it.
     FrameLimits Limits() const;
     // Puts the frame at r (screen coordinates), docking the tool window.
     void MoveTo(const RECT& r);
-    // Whether the frame acts on the user's commands: not while a modal
-    // window of the program (the About box, a message box) has the tool
-    // window disabled.
+    // Whether the frame acts on the user's keys and commands: not while a
+    // modal window of the program (the About box, a message box) has the
+    // tool window disabled, nor while the countdown hands the desktop to
+    // the user.
     bool TakesCommands() const;
-    // Asks the main window to end the framing that way (WM_FRAMING_ENDED).
-    void PostFramingEnded(WPARAM how) const;
-    // The readout's font at a scale, from the dialog's face, made once;
-    // null when it cannot be made.
-    CFont* ReadoutFont(int dpi);
-    // Whether the mouse goes through the frame and it takes no activation.
-    void SetClickThrough(bool through);
+    // Asks the tool window to end the framing that way.
+    void PostFramingEnded(FramingEnd how) const;
+    // The mouse through the frame or not, and the activation taken or not,
+    // as the countdown's phase has it.
+    void ApplyCountdownInput();
     // The countdown's timer, set for its next change.
     void ArmCountdownTimer();
     // The loupe on the edge pixel of the frame as it is now, kept for a
     // while after the last step.
     void ShowLoupe(POINT edgePixel);
+    void HideLoupe();
 
     // Shows the size, or the size being typed, as the window's text.
     void ShowReadoutAsText();
 
-    std::wstring m_strReadout;        // what the window's text shows
-    std::map<int, CFont> m_readoutFonts;  // by DPI, for the display's scale
+    CWnd& m_tool;
+    CWorkedInWindow& m_workedIn;
+    std::wstring m_strReadout;  // what the window's text shows
+    CReadoutFonts m_fonts;      // the readout's and the loupe's, by DPI
     Countdown m_countdown;
-    SizeEntry m_entry;     // the size being typed, if any
-    RECT m_rcSizing{};     // the frame as a border drag began
-    UINT m_nSizingEdge = 0;  // the edge a border drag moves (WMSZ_), if any
+    SizeEntry m_entry;       // the size being typed, if any
+    RECT m_rcSizing{};       // the frame as a border drag began
+    SizingEdge m_sizingEdge = SizingEdge::None;  // the edge a border drag moves
+    bool m_bLoupeStep = false;  // a key step, which shows the loupe, is moving the frame
     CLoupe m_loupe;
 };

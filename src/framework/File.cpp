@@ -147,24 +147,12 @@ BOOL CReplacementFile::Commit()
     // Held until it has the old file's place, so that no other writer's
     // sweep takes it for a leftover; its marks go once it is there, and
     // only for show: a file system that refuses that still has the picture.
-    bool unsupported = false;
-    if (file_calls::MoveOverHeld(Handle(), strNew, strOld, unsupported)) {
-        file_calls::ClearWritingMarks(Handle());
-        Close();
-        m_strNewName.Empty();
-        return TRUE;
-    }
-    if (!unsupported) {
+    if (!file_calls::MoveOverHeld(Handle(), strNew, strOld)) {
         Discard();
         return FALSE;
     }
-    // A file system that moves no open file: unmarked before it is let go.
     file_calls::ClearWritingMarks(Handle());
     Close();
-    if (!file_calls::MoveOver(strNew, strOld)) {
-        Discard();
-        return FALSE;
-    }
     m_strNewName.Empty();
     return TRUE;
 }

@@ -78,10 +78,12 @@ public:
     // takes no new file (it is missing, or not writable); nothing is thrown.
     BOOL Open(LPCTSTR lpszFileName);
     // Flushes the new file (a failure throws CFileException, as a failed
-    // write does), moves it over the old one, makes it an ordinary file
-    // (where the system lets it) and closes it. FALSE, with the new file
-    // removed and the old one as it was, when it cannot take that place:
-    // the old file is held open by another program, read-only, or a folder.
+    // write does), moves it over the old one, clears its own marks (where
+    // the system lets it; what it took from its folder stays) and closes
+    // it. FALSE, with the new file removed and the old one as it was, when
+    // it cannot take that place: the old file is read-only, a folder, or
+    // held open by another program that does not share it for deletion
+    // (where the file system has no POSIX rename, one that does too).
     BOOL Commit();
 
 private:

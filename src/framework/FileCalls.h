@@ -44,12 +44,11 @@ long StreamError();
 // Whether what has that name, if anything, may be replaced: a file whose
 // owner may write it, not a folder.
 bool MayReplace(const tstring& name);
-// Moves the open file, held all the while, over the other in one step.
-// False with unsupported set where the file system cannot move an open
-// file (then MoveOver, once it is closed).
-bool MoveOverHeld(FileHandle hFile, const tstring& from, const tstring& to, bool& unsupported);
-// Moves the file over the other in one step, through to the disk.
-bool MoveOver(const tstring& from, const tstring& to);
+// Moves the open file (named `from`), held all the while, over the file
+// named `to` in one step: where the file system can, also over one that
+// others hold open with delete sharing.
+bool MoveOverHeld(FileHandle hFile, const tstring& from, const tstring& to);
+
 void Remove(const tstring& name);
 // The files in a folder (a path ending with a separator, or empty for the
 // current folder) whose names begin with prefix.

@@ -111,14 +111,13 @@ bool MayReplace(const tstring& name)
     return ::stat(name.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR));
 }
 
-// The lock goes with the open file, whatever its name: held throughout.
-bool MoveOverHeld(FileHandle, const tstring& from, const tstring& to, bool& unsupported)
+// The lock goes with the open file, whatever its name: held throughout. A
+// rename replaces a file that others hold open, as on Windows with POSIX
+// semantics.
+bool MoveOverHeld(FileHandle, const tstring& from, const tstring& to)
 {
-    unsupported = false;
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
-
-bool MoveOver(const tstring& from, const tstring& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 void Remove(const tstring& name) { ::unlink(name.c_str()); }
 

@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "FileCalls.h"
 
@@ -17,6 +18,20 @@ constexpr DWORD kWritingMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY
 constexpr int kHeldAttempts = 20, kHeldPauseMs = 10;
 }  // namespace
 
+namespace {
+// Whether the folder lists a file of that name: also one being deleted,
+// which no call that opens it can see.
+bool IsListed(const tstring& name)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE hFind = ::FindFirstFileExW(name.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(hFind);
+    return true;
+}
+}  // namespace
+
 FileHandle CreateNew(const tstring& name, bool& tryNext)
 {
     // Shared with nobody: no other program reads a picture half made, and
@@ -26,16 +41,26 @@ FileHandle CreateNew(const tstring& name, bool& tryNext)
                                        nullptr);
     // A name that a deleted file still holds (open elsewhere, shared for
     // deletion: an indexer, a virus scanner, a sync client) is refused as
-    // access denied until that file is closed.
+    // access denied until that file is closed; so is every name in a folder
+    // that takes no new file (its permissions, or the system's protection
+    // of the Desktop, which tells the user of each refusal). Only the first
+    // is passed for the next name: the second refuses them all.
     const DWORD error = hFile == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
-    tryNext = error == ERROR_FILE_EXISTS || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    const bool heldByADeletedFile = error == ERROR_ACCESS_DENIED && IsListed(name);
+    tryNext = error == ERROR_FILE_EXISTS || error == ERROR_SHARING_VIOLATION || heldByADeletedFile;
     return hFile;
 }
 
 void ClearWritingMarks(FileHandle hFile)
 {
-    FILE_BASIC_INFO info{};  // times of 0 stay as they are
-    info.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;  // as on any new file, for backups
+    // Only the writer's own marks go: what the file took from its folder
+    // (not indexed, say) and the archive bit that backups look at stay.
+    FILE_BASIC_INFO info{};
+    if (!::GetFileInformationByHandleEx(hFile, FileBasicInfo, &info, sizeof info))
+        return;
+    const DWORD attributes = info.FileAttributes & ~kWritingMarks;
+    info = FILE_BASIC_INFO{};  // times of 0 stay as they are
+    info.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;  // 0 would change nothing
     ::SetFileInformationByHandle(hFile, FileBasicInfo, &info, sizeof info);
 }
 
@@ -88,37 +113,57 @@ bool MayReplace(const tstring& name)
     return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-bool MoveOverHeld(FileHandle hFile, const tstring& from, const tstring& to, bool& unsupported)
+namespace {
+// The rename that replaces a file still open elsewhere with delete sharing
+// (Explorer's thumbnailer, the indexer, a virus scanner, a sync client
+// uploading the last capture): POSIX semantics, which NTFS has from
+// Windows 10 version 1709. Its class and flags are named here, as the
+// headers name them only for programs that need that version.
+const auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+
+bool Unsupported(DWORD error)
 {
-    (void)from;
-    // FILE_RENAME_INFO ends with the name, of any length.
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
+           error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+}  // namespace
+
+bool MoveOverHeld(FileHandle hFile, const tstring&, const tstring& to)
+{
+    // FILE_RENAME_INFO ends with the name, of any length. Its first field
+    // is a BOOLEAN for the classic rename, and the same place holds the
+    // flags of the POSIX one.
     std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(WCHAR));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = TRUE;
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(WCHAR));
     std::copy(to.begin(), to.end(), info->FileName);
+    const auto rename = [&](FILE_INFO_BY_HANDLE_CLASS how, DWORD flags) {
+        std::memcpy(buffer.data(), &flags, sizeof flags);
+        return ::SetFileInformationByHandle(hFile, how, info, static_cast<DWORD>(buffer.size())) != FALSE;
+    };
+    // Where the file system has no POSIX rename (FAT, exFAT, a network
+    // share, Windows before 1709), the classic one.
+    bool posix = true;
     // Another writer that has just put its file there holds it a moment
     // longer, to clear its marks and close it: it is given that moment.
-    // What stays held (a viewer that keeps it open) is refused after it.
-    DWORD error = ERROR_SUCCESS;
+    // What stays held without delete sharing (a viewer that keeps it open)
+    // is refused after it.
     for (int attempt = 0; attempt < kHeldAttempts; ++attempt) {
         if (attempt)
             ::Sleep(kHeldPauseMs);
-        if (::SetFileInformationByHandle(hFile, FileRenameInfo, info, static_cast<DWORD>(buffer.size())))
+        if (posix && rename(kFileRenameInfoEx, kReplaceIfExists | kPosixSemantics))
             return true;
-        error = ::GetLastError();
+        if (posix && Unsupported(::GetLastError()))
+            posix = false;
+        if (!posix && rename(FileRenameInfo, TRUE))
+            return true;
+        const DWORD error = ::GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
-            break;
+            return false;
     }
-    unsupported = error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-                  error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
     return false;
-}
-
-bool MoveOver(const tstring& from, const tstring& to)
-{
-    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 void Remove(const tstring& name) { ::DeleteFileW(name.c_str()); }

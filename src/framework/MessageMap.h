@@ -101,3 +101,14 @@ protected:                                                      \
     AFX_ENTRY(WM_MOVE, 0, 0, 0,                                                                \
               AFX_SELF->OnMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); \
               return 0;)
+#define ON_WM_ACTIVATE()                                                                       \
+    AFX_ENTRY(WM_ACTIVATE, 0, 0, 0,                                                            \
+              AFX_SELF->OnActivate(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam)); \
+              return 0;)
+#define ON_WM_MOUSEACTIVATE()                                                                  \
+    AFX_ENTRY(WM_MOUSEACTIVATE, 0, 0, 0,                                                       \
+              return AFX_SELF->OnMouseActivate(reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam));)
+#define ON_WM_SETTINGCHANGE()                                                                  \
+    AFX_ENTRY(WM_SETTINGCHANGE, 0, 0, 0,                                                       \
+              AFX_SELF->OnSettingChange(static_cast<UINT>(wParam), reinterpret_cast<LPCWSTR>(lParam)); return 0;)
+#define ON_WM_DISPLAYCHANGE() AFX_ENTRY(WM_DISPLAYCHANGE, 0, 0, 0, AFX_SELF->OnDisplayChange(); return 0;)

@@ -17,9 +17,9 @@ bool SystemCanExcludeFromCapture()
     return major > 10 || (major == 10 && build >= 19041);
 }
 
-void SetExcludedFromCapture(CWnd* pWnd, bool excluded)
+void SetExcludedFromCapture(HWND hWnd, bool excluded)
 {
     static const bool canExclude = SystemCanExcludeFromCapture();
     if (canExclude)
-        ::SetWindowDisplayAffinity(pWnd->m_hWnd, excluded ? WDA_EXCLUDEFROMCAPTURE : WDA_NONE);
+        ::SetWindowDisplayAffinity(hWnd, excluded ? WDA_EXCLUDEFROMCAPTURE : WDA_NONE);
 }

@@ -1,7 +1,7 @@
 // Leaving the program's windows out of screen captures while it grabs.
 #pragma once
 
-#include "framework/Wnd.h"
+#include <windows.h>
 
 // Whether the system leaves a window out of captures when asked (Windows 10
 // version 2004 and later). Earlier systems take the same request as one to
@@ -14,4 +14,4 @@ bool SystemCanExcludeFromCapture();
 // out; elsewhere nothing changes. Asked for only while the program grabs
 // the screen: a screen share or a recording must see the frame while the
 // user places it.
-void SetExcludedFromCapture(CWnd* pWnd, bool excluded);
+void SetExcludedFromCapture(HWND hWnd, bool excluded);

@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include "imaging/OpaquePixels.h"
+
 bool PutDibOnClipboard(HWND hOwner, HANDLE hDIB)
 {
+    // The picture is made whole before the clipboard is opened and emptied,
+    // so that nothing that can fail here costs what the clipboard holds.
     // The clipboard takes a movable block and owns it once it takes it.
     const SIZE_T bytes = ::GlobalSize(hDIB);
     HGLOBAL hCopy = bytes ? ::GlobalAlloc(GMEM_MOVEABLE, bytes) : nullptr;
@@ -14,6 +18,7 @@ bool PutDibOnClipboard(HWND hOwner, HANDLE hDIB)
         return false;
     }
     std::memcpy(pCopy, hDIB, bytes);
+    MakeOpaque(pCopy, bytes);
     ::GlobalUnlock(hCopy);
     // Another program may hold the clipboard for a moment (a clipboard
     // manager reading what changed): it is tried a few times.

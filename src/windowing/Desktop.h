@@ -20,8 +20,15 @@ struct SeenWindow {
     bool cloaked = false;  // hidden by the compositor: on another virtual desktop, say
     bool ours = false;     // one of this program's
     bool shell = false;    // the shell's desktop window
+    bool hit = false;      // the one the mouse would click at the point the fit is for
     RECT bounds{};         // its visible bounds (VisibleBounds)
 };
+
+// A window of that size in the bottom-right corner of the main monitor's
+// work area (the monitor at the origin, else the first): beside the
+// taskbar's clock, never over or under it, wherever the taskbar is docked.
+// A work area the system reports empty counts as the whole monitor.
+RECT InMainWorkAreaCorner(const RECT& window, const std::vector<Monitor>& monitors);
 
 // A window's bounds as the user sees them: its extended frame bounds, which
 // leave out the invisible resize borders and the shadow of Windows 10 and

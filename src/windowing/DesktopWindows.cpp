@@ -17,11 +17,19 @@ std::vector<Monitor> DesktopMonitors()
             info.cbSize = sizeof info;
             if (::GetMonitorInfoW(hMonitor, &info)) {
                 auto& list = *reinterpret_cast<std::vector<Monitor>*>(lParam);
-                const Monitor m{info.rcMonitor, info.rcWork};
-                if (info.dwFlags & MONITORINFOF_PRIMARY)
+                Monitor m{info.rcMonitor, info.rcWork};
+                if (info.dwFlags & MONITORINFOF_PRIMARY) {
+                    // The main monitor's work area, as the taskbar sets it:
+                    // the same on Windows, and where the system keeps it
+                    // apart from the monitor's (Wine), the one it changes.
+                    RECT work;
+                    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && work.right > work.left &&
+                        work.bottom > work.top)
+                        m.work = work;
                     list.insert(list.begin(), m);
-                else
+                } else {
                     list.push_back(m);
+                }
             }
             return TRUE;
         },
@@ -44,6 +52,7 @@ struct Gathering {
     GetAttributeFn pfnAttribute;
     HWND hShell;
     DWORD process;
+    HWND hHit;
     std::vector<SeenWindow> windows;
 };
 
@@ -63,10 +72,28 @@ RECT VisibleWindowBounds(HWND hWnd, GetAttributeFn pfn)
 }
 }  // namespace
 
-std::vector<SeenWindow> TopLevelWindows()
+namespace {
+// The top-level window that a click at pt would go to, past hThrough and
+// past what the mouse goes through (a region that leaves pt out, what a
+// layered window leaves clear): the system's own hit test, with hThrough
+// letting the mouse through for the while.
+HWND HitAt(POINT pt, HWND hThrough)
+{
+    const LONG ex = hThrough ? ::GetWindowLongW(hThrough, GWL_EXSTYLE) : 0;
+    constexpr LONG kThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    if (hThrough)
+        ::SetWindowLongW(hThrough, GWL_EXSTYLE, ex | kThrough);
+    const HWND hHit = ::WindowFromPoint(pt);
+    if (hThrough)
+        ::SetWindowLongW(hThrough, GWL_EXSTYLE, ex);
+    return hHit ? ::GetAncestor(hHit, GA_ROOT) : nullptr;
+}
+}  // namespace
+
+std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough)
 {
     Gathering g{CompositorFunction<GetAttributeFn>("DwmGetWindowAttribute"), ::GetShellWindow(),
-                ::GetCurrentProcessId(), {}};
+                ::GetCurrentProcessId(), HitAt(pt, hThrough), {}};
     ::EnumWindows(
         [](HWND hWnd, LPARAM lParam) -> BOOL {
             auto& g = *reinterpret_cast<Gathering*>(lParam);
@@ -83,6 +110,7 @@ std::vector<SeenWindow> TopLevelWindows()
             ::GetWindowThreadProcessId(hWnd, &process);
             w.ours = process == g.process;
             w.shell = hWnd == g.hShell;
+            w.hit = hWnd == g.hHit;
             w.bounds = VisibleWindowBounds(hWnd, g.pfnAttribute);
             g.windows.push_back(std::move(w));
             return TRUE;

@@ -12,5 +12,6 @@ std::vector<Monitor> DesktopMonitors();
 RECT MonitorBoundsAt(POINT pt);
 
 // Every shown, not minimised top-level window in the z-order, the topmost
-// first.
-std::vector<SeenWindow> TopLevelWindows();
+// first; the one that the system would give a click at pt is marked, as if
+// hThrough (the frame under the pointer) let the mouse through.
+std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough);

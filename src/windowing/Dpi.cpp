@@ -22,6 +22,18 @@ int WindowDpi(HWND hWnd)
     return dpi > 0 ? dpi : 96;
 }
 
+int MonitorDpiAt(POINT pt)
+{
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const HMODULE hShcore = LoadSystemLibrary(L"shcore.dll");
+    static const auto pfn = LibraryFunction<GetDpiForMonitorFn>(hShcore, "GetDpiForMonitor");
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: what the user set for that monitor
+    UINT x = 0, y = 0;
+    if (pfn && SUCCEEDED(pfn(::MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)) && x)
+        return static_cast<int>(x);
+    return WindowDpi(nullptr);
+}
+
 SIZE LargestTrackingSize(HWND hWnd)
 {
     static const auto pfn = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");

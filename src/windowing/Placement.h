@@ -5,15 +5,17 @@
 #include "framework/Wnd.h"
 
 // Topmost without moving, WS_EX_LAYERED added, and the opacity set through
-// SetLayeredWindowAttributes looked up at run time; when that function is
-// missing a message box says so and the set-up goes on.
-void MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
+// SetLayeredWindowAttributes looked up at run time. False where that
+// function is missing: the window is then layered without an opacity, and
+// the caller says so.
+bool MakeTopmostLayered(CWnd* pWnd, BYTE alpha);
 
 // The opacity of a layered window, through SetLayeredWindowAttributes looked
 // up at run time; false, with nothing changed, where it is missing.
 bool SetLayeredOpacity(HWND hWnd, BYTE alpha);
 
-// Puts the window's bottom-right corner on the desktop window's.
+// Puts the window's bottom-right corner on the main monitor's work area's
+// (InMainWorkAreaCorner).
 void PlaceBottomRight(CWnd* pWnd);
 
 // Moves the window, keeping its size, to the rectangle that place gives for

@@ -5,10 +5,10 @@
 #include "Compositor.h"
 #include "imaging/ScreenPart.h"
 
-void MoveOffScreen(CWnd* pWnd)
+void MoveOffScreen(HWND hWnd)
 {
     const RECT screen = VirtualScreenRect();
-    pWnd->SetWindowPos(nullptr, screen.right, screen.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hWnd, nullptr, screen.right, screen.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SubmitWindowChanges()

@@ -5,7 +5,7 @@
 
 // Moves the window beyond the bottom-right corner of the virtual screen, off
 // every monitor, keeping its size, activation and place in the z-order.
-void MoveOffScreen(CWnd* pWnd);
+void MoveOffScreen(HWND hWnd);
 
 // Hands the program's window moves and drawing to the screen now: some
 // systems (Wine among them) pass them on only when the thread next looks at

@@ -1,7 +1,10 @@
 // Where the tool window docks beside the frame, and the frame's first place.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "frame/Docking.h"
+#include "windowing/Desktop.h"
 
 namespace {
 
@@ -42,6 +45,30 @@ TEST(Centring, EachTermHalvedOnItsOwn)
         const POINT p = CentredOrigin(c.right, c.bottom, c.w, c.h);
         EXPECT_EQ(p.x, c.x) << c.right << " " << c.w;
         EXPECT_EQ(p.y, c.y) << c.bottom << " " << c.h;
+    }
+}
+
+// The tool window's corner is the main monitor's work area's, wherever the
+// taskbar is docked and whatever the other monitors are.
+TEST(Corner, TheMainMonitorsWorkAreaWhereverTheTaskbarIs)
+{
+    const RECT tool{500, 300, 581, 384};  // 81 x 84, anywhere
+    const RECT screen{0, 0, 1280, 800};
+    const struct { std::vector<Monitor> monitors; RECT at; const char* what; } cases[] = {
+        {{{screen, {0, 0, 1280, 752}}}, {1199, 668, 1280, 752}, "taskbar at the bottom: above it"},
+        {{{screen, {0, 0, 1220, 800}}}, {1139, 716, 1220, 800}, "taskbar on the right: left of it"},
+        {{{screen, {0, 40, 1280, 800}}}, {1199, 716, 1280, 800}, "taskbar at the top: the screen's corner"},
+        {{{screen, {60, 0, 1280, 800}}}, {1199, 716, 1280, 800}, "taskbar on the left: the screen's corner"},
+        {{{screen, screen}}, {1199, 716, 1280, 800}, "taskbar hidden: the screen's corner"},
+        {{{{-1920, 0, 0, 1080}, {-1920, 0, 0, 1040}}, {screen, {0, 0, 1280, 752}}}, {1199, 668, 1280, 752},
+         "the main monitor second in the list"},
+        {{{screen, {0, 0, 0, 0}}}, {1199, 716, 1280, 800}, "no work area reported: the monitor's"},
+        {{}, tool, "no monitor: it stays"},
+    };
+    for (const auto& c : cases) {
+        const RECT r = InMainWorkAreaCorner(tool, c.monitors);
+        EXPECT_TRUE(r.left == c.at.left && r.top == c.at.top && r.right == c.at.right && r.bottom == c.at.bottom)
+            << c.what << ": " << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
     }
 }
 

@@ -35,6 +35,12 @@ TEST(Fit, TakesWhatTheUserSeesOnOneMonitor)
     cloaked.cloaked = true;
     ours.ours = true;
     const DWORD through = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    // What the system's hit test gives the click: the plain window, past an
+    // overlay the mouse goes through though it is not marked so (layered
+    // and clear there, or with a region that leaves the point out).
+    SeenWindow hitPlain = plain;
+    hitPlain.hit = true;
+    const SeenWindow overlay = Window(L"Overlay", {0, 0, 1280, 800}, WS_VISIBLE, WS_EX_LAYERED);
     const struct {
         std::vector<SeenWindow> windows;
         POINT at;
@@ -65,6 +71,11 @@ TEST(Fit, TakesWhatTheUserSeesOnOneMonitor)
          "over the gap: on the monitor with most of it"},
         {{Window(L"Past", {-100, 100, 400, 400})}, {100, 200}, {0, 100, 400, 400}, "past the left edge: cut"},
         {{Window(L"Both", {1000, 100, 1600, 500})}, {1100, 200}, {1000, 100, 1600, 500}, "on both, whole: kept"},
+        {{overlay, hitPlain, desktop}, {400, 300}, {300, 200, 700, 500}, "past an overlay the click goes through"},
+        {{Window(L"Disabled", {250, 150, 800, 600}, WS_VISIBLE | WS_DISABLED), hitPlain}, {400, 300},
+         {250, 150, 800, 600}, "a disabled window, which a click passes, is seen"},
+        {{Window(L"InTheGap", {1400, 650, 1600, 750})}, {1500, 700}, {1500, 450, 1650, 600},
+         "in the gap below B: on B, by the pointer"},
     };
     for (const auto& c : cases) {
         RECT r{};

@@ -1,6 +1,7 @@
 // The loupe: the pixel it shows, its size and its place.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "FrameFixtures.h"
@@ -18,8 +19,7 @@ bool Overlaps(const RECT& a, const RECT& b)
 
 // The loupe: the edge pixel for each step, its size at each scale, and its
 // place beside the pixels it shows: on their monitor, over neither them,
-// the edges through the edge pixel nor the tool window, flipped where there
-// is no room.
+// the frame nor the tool window, flipped where there is no room.
 TEST(Loupe, ShowsTheEdgePixelBesideItOnItsMonitor)
 {
     const RECT frame{500, 300, 700, 500};
@@ -45,25 +45,34 @@ TEST(Loupe, ShowsTheEdgePixelBesideItOnItsMonitor)
         {{1000, 500, 1279, 799}, {1278, 798}, tool, "the bottom-right corner of the screen: flipped up and left"},
         {{0, 0, 200, 200}, {0, 0}, tool, "the top-left corner: below and right"},
         {{500, 300, 700, 500}, {699, 499}, {720, 520, 900, 700}, "the tool window below right: elsewhere"},
+        {{1000, 100, 1280, 700}, {1279, 400}, tool, "the right edge on the screen's: beside the frame"},
+        {{300, 0, 1100, 800}, {1099, 799}, tool, "a frame as tall as the screen: beside it"},
     };
     for (const auto& c : cases) {
-        const RECT r = PlaceLoupe(c.at, l, c.frame, c.tool, monitor);
+        const std::optional<RECT> placed = PlaceLoupe(c.at, l, c.frame, c.tool, monitor);
+        ASSERT_TRUE(placed) << c.what;
+        const RECT r = *placed;
         const LONG half = l.pixels / 2;
         const RECT shown{c.at.x - half, c.at.y - half, c.at.x + half + 1, c.at.y + half + 1};
         EXPECT_EQ(r.right - r.left, l.window.cx) << c.what;
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 1280 && r.bottom <= 800) << c.what << ": " << Show(r);
         EXPECT_FALSE(Overlaps(r, shown)) << c.what << ": " << Show(r);
-        EXPECT_FALSE(Overlaps(r, RECT{c.at.x, c.frame.top, c.at.x + 1, c.frame.bottom})) << c.what;
-        EXPECT_FALSE(Overlaps(r, RECT{c.frame.left, c.at.y, c.frame.right, c.at.y + 1})) << c.what;
+        EXPECT_FALSE(Overlaps(r, c.frame)) << c.what << ": " << Show(r);
         EXPECT_FALSE(Overlaps(r, c.tool)) << c.what << ": " << Show(r);
     }
+    // A frame over the whole monitor leaves the loupe no place.
+    EXPECT_FALSE(PlaceLoupe({1279, 400}, l, monitor, tool, monitor));
     // Where it stands, it stays while that covers nothing; once the edge
-    // comes under it, it goes elsewhere.
-    const RECT first = PlaceLoupe({699, 400}, l, frame, tool, monitor);
-    const RECT next = PlaceLoupe({700, 400}, l, RECT{500, 300, 701, 500}, tool, monitor, first);
+    // comes under it, or the frame grows over it (a size typed), it goes
+    // elsewhere.
+    const RECT first = *PlaceLoupe({699, 400}, l, frame, tool, monitor);
+    const RECT next = *PlaceLoupe({700, 400}, l, RECT{500, 300, 701, 500}, tool, monitor, first);
     EXPECT_TRUE(SameRect(next, first)) << Show(next);
-    const RECT under = PlaceLoupe({first.left + 5, 400}, l, RECT{500, 300, first.left + 6, 500}, tool, monitor, first);
+    const RECT under = *PlaceLoupe({first.left + 5, 400}, l, RECT{500, 300, first.left + 6, 500}, tool, monitor, first);
     EXPECT_FALSE(SameRect(under, first)) << Show(under);
+    const RECT grown{500, 300, first.right + 20, first.bottom + 20};
+    const RECT over = *PlaceLoupe(LoupeEdgePixel(grown, LoupeOn::Corner), l, grown, tool, monitor, first);
+    EXPECT_FALSE(Overlaps(over, grown)) << Show(over);
     EXPECT_EQ(PixelReadout(POINT{1279, -4}), L"1279, -4");
 }
 

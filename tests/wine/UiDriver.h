@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "MessageBoxReader.h"
 #include "TestThread.h"
@@ -144,6 +146,66 @@ private:
     BYTE m_saved[256];
     bool m_attached = false;
 };
+
+// Input through the system's own queue, as the user gives it: the program
+// sees it with the activation, the hit testing and the key state it
+// brings, through its message loop.
+inline void SendMouse(DWORD flags)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    ::SendInput(1, &in, sizeof in);
+}
+
+inline void ClickAt(POINT pt)
+{
+    ::SetCursorPos(pt.x, pt.y);
+    ::Sleep(50);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+// A press at from, moved to to in steps, and let go.
+inline void DragFrom(POINT from, POINT to)
+{
+    ::SetCursorPos(from.x, from.y);
+    ::Sleep(50);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    ::Sleep(100);
+    for (int i = 1; i <= 10; ++i) {
+        ::SetCursorPos(from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+        ::Sleep(20);
+    }
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    ::Sleep(100);
+}
+
+// Keys pressed in order and let go in reverse (Ctrl, then Enter, say).
+inline void SendKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    const auto key = [](WORD vk, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) |
+                        (vk >= VK_PRIOR && vk <= VK_DOWN ? KEYEVENTF_EXTENDEDKEY : 0);
+        return in;
+    };
+    for (WORD vk : keys)
+        inputs.push_back(key(vk, false));
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+        inputs.push_back(key(*it, true));
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+inline POINT CentreOf(HWND hwnd)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // Runs a tool window whose loop the script drives; the window is closed
 // with Cancel when the script returns.

@@ -432,6 +432,159 @@ TEST(Replacing, TheMarksAreClearedForShowAndOnlyOnceTheFileIsInPlace)
     }
 }
 
+namespace {
+// The renames asked of the file system through the new file's handle: the
+// information class and the flags (or the classic rename's BOOLEAN).
+std::vector<std::pair<int, DWORD>> g_renames;
+ImportPatch* g_renamePatch = nullptr;
+bool g_posixRenames = false;  // the stand-in's system takes the POSIX rename
+
+BOOL WINAPI RecordingRenames(HANDLE file, FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size)
+{
+    const auto original = g_renamePatch->Original<decltype(&::SetFileInformationByHandle)>();
+    if (what == FileRenameInfo || static_cast<int>(what) == 22) {
+        DWORD flags = 0;
+        std::memcpy(&flags, info, static_cast<int>(what) == 22 ? sizeof flags : 1);
+        g_renames.emplace_back(static_cast<int>(what), flags);
+        // A system that has it (Windows 10 1709 and later on NTFS) does with
+        // a target no one holds what the classic rename does.
+        if (static_cast<int>(what) == 22 && g_posixRenames) {
+            auto* rename = static_cast<FILE_RENAME_INFO*>(info);
+            rename->ReplaceIfExists = TRUE;
+            return original(file, FileRenameInfo, info, size);
+        }
+    }
+    return original(file, what, info, size);
+}
+}  // namespace
+
+// The new file takes the old one's place with POSIX semantics where the
+// system has them, so that an old file held open with delete sharing (a
+// thumbnailer, the indexer, a virus scanner, a sync client) is replaced;
+// elsewhere (this Wine) with the classic rename, which refuses such a file
+// after a moment's retries, keeping it as it was.
+TEST(Replacing, ThePosixRenameFirstAndTheClassicOneWhereItIsMissing)
+{
+    ImportPatch recording("kernel32.dll", "SetFileInformationByHandle",
+                          reinterpret_cast<const void*>(&RecordingRenames));
+    g_renamePatch = &recording;
+    ASSERT_TRUE(recording.Applied());
+    for (const bool posix : {true, false}) {
+        g_posixRenames = posix;
+        g_renames.clear();
+        ScratchFolder folder;
+        const auto target = folder.Path("ScreenShot.BMP");
+        WriteText(target, "the last capture");
+        // Held open by another program that shares it for deletion; where
+        // the stand-in has the POSIX rename, no one holds it.
+        HANDLE held = posix ? INVALID_HANDLE_VALUE
+                            : ::CreateFileW(target.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+        CScreenShot shot;
+        shot.m_rcCapture = {0, 0, 32, 24};
+        EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE));
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+        ASSERT_FALSE(g_renames.empty());
+        EXPECT_EQ(g_renames.front(), std::make_pair(22, DWORD{0x3})) << "replace, with POSIX semantics, first";
+        if (posix) {
+            EXPECT_TRUE(shot.m_bFileWritten);
+            EXPECT_EQ(g_renames.size(), 1u);
+        } else {
+            // This Wine has no POSIX rename: the classic one after it, each
+            // time it is tried again.
+            EXPECT_FALSE(shot.m_bFileWritten);
+            EXPECT_EQ(g_renames.back(), std::make_pair(static_cast<int>(FileRenameInfo), DWORD{TRUE}));
+            EXPECT_EQ(ReadText(target), "the last capture");
+        }
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"ScreenShot.BMP"}) << posix;
+    }
+}
+
+namespace {
+int g_refusedCreates = 0;
+ImportPatch* g_refusingPatch = nullptr;
+
+// A folder that takes no new file (its permissions; Controlled Folder
+// Access, which protects the Desktop and tells the user of each refusal):
+// every new file is refused as access denied.
+HANDLE WINAPI RefusingFolder(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                             DWORD disposition, DWORD flags, HANDLE templateFile)
+{
+    if (disposition == CREATE_NEW) {
+        ++g_refusedCreates;
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return g_refusingPatch->Original<decltype(&::CreateFileW)>()(name, access, share, security, disposition, flags,
+                                                                 templateFile);
+}
+
+ImportPatch* g_givingPatch = nullptr;
+
+// A folder whose new files take an attribute of its own (on Windows, say,
+// not to be indexed); the stand-in gives them the system attribute, which
+// Wine keeps.
+HANDLE WINAPI GivingFolder(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                           DWORD disposition, DWORD flags, HANDLE templateFile)
+{
+    const HANDLE file = g_givingPatch->Original<decltype(&::CreateFileW)>()(name, access, share, security,
+                                                                            disposition, flags, templateFile);
+    if (file != INVALID_HANDLE_VALUE && disposition == CREATE_NEW) {
+        FILE_BASIC_INFO info{};
+        ::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info);
+        const DWORD attributes = info.FileAttributes | FILE_ATTRIBUTE_SYSTEM;
+        info = FILE_BASIC_INFO{};
+        info.FileAttributes = attributes;
+        ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info);
+    }
+    return file;
+}
+}  // namespace
+
+// A folder that refuses new files is tried once, not a hundred times: each
+// refusal may show the user a notification.
+TEST(Replacing, AFolderThatRefusesNewFilesIsTriedOnce)
+{
+    ScratchFolder folder;
+    const auto target = folder.Path("ScreenShot.BMP");
+    WriteText(target, "the last capture");
+    g_refusedCreates = 0;
+    {
+        ImportPatch refusing("kernel32.dll", "CreateFileW", reinterpret_cast<const void*>(&RefusingFolder));
+        g_refusingPatch = &refusing;
+        ASSERT_TRUE(refusing.Applied());
+        CScreenShot shot;
+        shot.m_rcCapture = {0, 0, 32, 24};
+        EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE));
+        EXPECT_FALSE(shot.m_bFileWritten);
+    }
+    EXPECT_EQ(g_refusedCreates, 1);
+    EXPECT_EQ(ReadText(target), "the last capture");
+}
+
+// Clearing the writer's marks clears those alone: what the new file took
+// from its folder stays.
+TEST(Replacing, TheAttributesTheFolderGaveTheFileStay)
+{
+    ScratchFolder folder;
+    const auto target = folder.Path("ScreenShot.BMP");
+    {
+        ImportPatch giving("kernel32.dll", "CreateFileW", reinterpret_cast<const void*>(&GivingFolder));
+        g_givingPatch = &giving;
+        ASSERT_TRUE(giving.Applied());
+        CScreenShot shot;
+        shot.m_rcCapture = {0, 0, 32, 24};
+        EXPECT_TRUE(shot.CaptureToFile(CString(target.c_str()), FALSE));
+        EXPECT_TRUE(shot.m_bFileWritten);
+    }
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY),
+              DWORD{FILE_ATTRIBUTE_SYSTEM})
+        << std::hex << attributes;
+}
+
 // Two programs saving the same capture at once, again and again: neither
 // takes the other's new file for a leftover, and every capture is saved.
 TEST(Replacing, TwoWritersAtOnceBothSaveEveryTime)

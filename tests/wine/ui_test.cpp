@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ImportPatch.h"
+#include "ProbeWindow.h"
 #include "ProcessCounts.h"
 #include "UiDriver.h"
 #include "app/OutputLocation.h"
@@ -32,6 +33,7 @@
 #include "framework/Exceptions.h"
 #include "framework/WinApp.h"
 #include "imaging/GrabCalls.h"
+#include "imaging/OpaquePixels.h"
 #include "imaging/ScreenShot.h"
 #include "res/resource.h"
 #include "ui_test_resource.h"
@@ -133,9 +135,11 @@ TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
     RunToolWindow(theTestApp, [] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        const RECT r = WindowRect(tool), d = WindowRect(::GetDesktopWindow());
-        EXPECT_EQ(r.right, d.right);
-        EXPECT_EQ(r.bottom, d.bottom);
+        RECT work{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT r = WindowRect(tool);
+        EXPECT_EQ(r.right, work.right);
+        EXPECT_EQ(r.bottom, work.bottom);
 
         const LONG ex = ::GetWindowLongA(tool, GWL_EXSTYLE);
         EXPECT_TRUE(ex & WS_EX_TOPMOST);
@@ -170,6 +174,36 @@ TEST(ToolWindow, SetUpPlacesAndDecoratesTheWindow)
         EXPECT_EQ(bm.bmWidth, 57);
         EXPECT_EQ(bm.bmHeight, 42);
     });
+}
+
+// When the taskbar moves, is sized or hidden, the system tells every
+// window that the work area changed: the idle tool window goes to the new
+// corner, beside the taskbar's clock rather than over it. (Wine changes the
+// work area but tells no window, so the test tells the tool window as
+// Windows does.)
+TEST(ToolWindow, FollowsTheWorkAreasCornerWhenItChanges)
+{
+    RECT old{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &old, 0);
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        RECT work{old.left, old.top, old.right - 60, old.bottom - 48};  // a taskbar below, a bar on the right
+        ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, SPIF_SENDCHANGE);
+        ::SendMessageW(tool, WM_SETTINGCHANGE, SPI_SETWORKAREA, reinterpret_cast<LPARAM>(L""));
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(tool).right == work.right && WindowRect(tool).bottom == work.bottom; },
+                            3000))
+            << "the tool window is at " << WindowRect(tool).right << ", " << WindowRect(tool).bottom;
+        ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &old, SPIF_SENDCHANGE);
+        ::SendMessageW(tool, WM_SETTINGCHANGE, SPI_SETWORKAREA, reinterpret_cast<LPARAM>(L""));
+        RECT now{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &now, 0);
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(tool).right == old.right && WindowRect(tool).bottom == old.bottom; },
+                            3000))
+            << "the tool window is at " << WindowRect(tool).right << ", " << WindowRect(tool).bottom << "; work "
+            << now.right << ", " << now.bottom << "; old " << old.right << ", " << old.bottom;
+    });
+    ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &old, SPIF_SENDCHANGE);
 }
 
 TEST(ToolWindow, SystemCommandsTenToOneFOpenTheAboutBox)
@@ -315,11 +349,16 @@ TEST(Frame, PaintsItsMarksWhenTheBackgroundBrushCannotBeMade)
 
 // The frame's own handlers see the messages of its creation: a template
 // below the minimum still gives a frame of 150 x 150.
+// What a frame of a test's own (this thread's, for that test alone) is made
+// with: the running tool window, and a record of the window worked in.
+CWorkedInWindow g_workedIn;
+CWnd& RunningTool() { return *CWnd::FromHandle(ToolWindow()); }
+
 TEST(Frame, IsNeverSmallerThanTheMinimumEvenAsItIsCreated)
 {
     RunToolWindow(theTestApp, [] {
         ASSERT_TRUE(ToolWindow());
-        CVistrelShotDlg frame;  // this thread's, for this test alone
+        CVistrelShotDlg frame(RunningTool(), g_workedIn);
         ASSERT_TRUE(frame.Create(IDD_TEST_TINY_FRAME, nullptr));
         const RECT r = WindowRect(frame.m_hWnd);
         EXPECT_EQ(r.right - r.left, 150);
@@ -336,7 +375,8 @@ TEST(Dispatch, ADialogThatAnotherHookRefusesIsNotMade)
         WH_CBT, [](int code, WPARAM, LPARAM) -> LRESULT { return code == HCBT_CREATEWND; }, nullptr,
         ::GetCurrentThreadId());
     ASSERT_TRUE(veto);
-    CVistrelShotDlg frame;
+    CWnd noTool;
+    CVistrelShotDlg frame(noTool, g_workedIn);
     EXPECT_FALSE(frame.Create(IDD_SHOT_DIALOG, nullptr));
     ::UnhookWindowsHookEx(veto);
     EXPECT_EQ(frame.m_hWnd, nullptr);
@@ -346,6 +386,9 @@ TEST(Dispatch, ADialogThatAnotherHookRefusesIsNotMade)
 // for a dialog that moves onto a monitor of another scale (Wine's does
 // nothing): it asks for, and then takes, a size scaled by the new DPI.
 class CRescaledFrame : public CVistrelShotDlg {
+public:
+    using CVistrelShotDlg::CVistrelShotDlg;
+
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -372,7 +415,7 @@ TEST(Frame, KeepsItsSizeOnAMonitorOfAnotherScale)
 {
     RunToolWindow(theTestApp, [] {
         ASSERT_TRUE(ToolWindow());
-        CRescaledFrame frame;  // this thread's, for this test alone
+        CRescaledFrame frame(RunningTool(), g_workedIn);
         ASSERT_TRUE(frame.Create(IDD_SHOT_DIALOG, nullptr));
         const RECT before = WindowRect(frame.m_hWnd);
         const LONG w = before.right - before.left, h = before.bottom - before.top;
@@ -423,7 +466,7 @@ TEST(ToolWindow, ReturnsToTheCornerAtTheSizeItArrivesWith)
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         const RECT before = WindowRect(tool);
-        MoveOffScreen(CWnd::FromHandle(tool));
+        MoveOffScreen(tool);
         CRescaledOnArrival::s_armed = true;
         PlaceBottomRight(CWnd::FromHandle(tool));
         RECT desktop;
@@ -742,15 +785,15 @@ TEST(Frame, TheKeypadsArrowsUnderNumLockSizeAsWithShift)
 // A frame whose drawing a test can ask for, part by part.
 class CDrawnFrame : public CVistrelShotDlg {
 public:
+    using CVistrelShotDlg::CVistrelShotDlg;
     using CVistrelShotDlg::Draw;
-    using CVistrelShotDlg::kMarks;
-    using CVistrelShotDlg::kReadout;
+    using CVistrelShotDlg::Part;
 };
 
 // The pixels that one part of the frame's drawing lights, for a client area
 // of w x h at a scale: drawn by the frame itself into a bitmap, white on
 // black.
-std::vector<bool> DrawnPixels(CDrawnFrame& frame, int w, int h, int dpi, int parts)
+std::vector<bool> DrawnPixels(CDrawnFrame& frame, int w, int h, int dpi, CDrawnFrame::Part parts)
 {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -779,7 +822,7 @@ TEST(Frame, TheReadoutIsClearOfTheMarksAtEveryScale)
 {
     RunToolWindow(theTestApp, [] {
         ASSERT_TRUE(ToolWindow());
-        CDrawnFrame frame;  // this thread's, for this test alone
+        CDrawnFrame frame(RunningTool(), g_workedIn);
         ASSERT_TRUE(frame.Create(IDD_SHOT_DIALOG, nullptr));
         RECT window = WindowRect(frame.m_hWnd), client{};
         ::GetClientRect(frame.m_hWnd, &client);
@@ -791,8 +834,8 @@ TEST(Frame, TheReadoutIsClearOfTheMarksAtEveryScale)
                 ::SetWindowPos(frame.m_hWnd, nullptr, 200, 100, size + border, size + border,
                                SWP_NOZORDER | SWP_NOACTIVATE);
                 const int w = size, h = size;
-                const std::vector<bool> marks = DrawnPixels(frame, w, h, dpi, CDrawnFrame::kMarks);
-                const std::vector<bool> readout = DrawnPixels(frame, w, h, dpi, CDrawnFrame::kReadout);
+                const std::vector<bool> marks = DrawnPixels(frame, w, h, dpi, CDrawnFrame::Part::Marks);
+                const std::vector<bool> readout = DrawnPixels(frame, w, h, dpi, CDrawnFrame::Part::Readout);
                 // Clear: no readout pixel on a mark's pixel or next to one.
                 size_t touching = 0, text = 0;
                 for (int y = 0; y < h; ++y)
@@ -865,6 +908,106 @@ TEST(TimedCapture, TheButtonStopsTheCountdownAndItsEndCaptures)
     });
 }
 
+// The countdown hands the desktop back: the activation goes to the window
+// the user worked in before pressing the button, and the keys typed during
+// the countdown are that window's, not the frame's. The button then stops
+// it, and nothing was captured.
+TEST(TimedCapture, TheCountdownGivesTheActivationBackToTheWindowWorkedIn)
+{
+    QuickEditor editor;
+    ProbeWindow worked({60, 60, 360, 260}, RGB(0, 128, 255));
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        ::SetForegroundWindow(worked.Handle());
+        ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == worked.Handle(); }));
+        ClickAt(CentreOf(::GetDlgItem(tool, IDC_CAPTURE)));  // as the user presses it
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        ASSERT_TRUE(WaitFor([frame] { return ::GetForegroundWindow() == frame; })) << "the frame opened inactive";
+        const RECT placed = WindowRect(frame);
+        SendKeys({VK_CONTROL, VK_RETURN});
+        EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == worked.Handle(); }, 3000))
+            << "the frame kept the activation";
+        EXPECT_TRUE(LetsTheMouseThrough(frame));
+        const int before = worked.KeysTaken();
+        for (int i = 0; i < 5; ++i)
+            SendKeys({VK_RIGHT});
+        EXPECT_TRUE(WaitFor([&] { return worked.KeysTaken() >= before + 5; }, 3000))
+            << "the window worked in got " << worked.KeysTaken() - before << " of 5 keys";
+        const RECT now = WindowRect(frame);
+        EXPECT_TRUE(::EqualRect(&now, &placed)) << "the keys moved the frame";
+        Press(tool);
+        EXPECT_FALSE(LetsTheMouseThrough(frame));
+        EXPECT_EQ(editor.Starts(), 0);
+    });
+}
+
+// Where the keys still reach the frame during a countdown (no window of
+// the user's is left to take them), it takes none: no arrow moves it, no
+// digit opens a size, Enter captures nothing and Escape does not put it
+// away.
+TEST(TimedCapture, TheFrameTakesNoKeyWhileCounting)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 200, 100, 233, 177);
+        ASSERT_TRUE(frame);
+        {
+            const HeldKeys ctrl({VK_CONTROL});
+            ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
+        }
+        ASSERT_TRUE(LetsTheMouseThrough(frame));
+        ::SendMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+        ::SendMessageW(frame, WM_CHAR, '6', 1);
+        ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
+        ::SendMessageW(frame, WM_COMMAND, IDCANCEL, 0);
+        ::Sleep(300);
+        const RECT now = WindowRect(frame);
+        const RECT placed{200, 100, 433, 277};
+        EXPECT_TRUE(::EqualRect(&now, &placed)) << "a key moved the frame";
+        EXPECT_EQ(WindowText(frame), "233 \xC3\x97 177") << "a digit opened a size";
+        EXPECT_TRUE(::IsWindowVisible(frame)) << "Escape put it away";
+        EXPECT_EQ(editor.Starts(), 0) << "Enter captured";
+        Press(tool);
+    });
+}
+
+// A countdown that reaches zero while the About box is open takes no
+// capture, and leaves a frame that takes the mouse again and shows its
+// size: it is dragged by its inside as before.
+TEST(TimedCapture, ACountdownEndingUnderTheAboutBoxGivesTheFrameTheMouseBack)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 300, 200, 300, 200);
+        ASSERT_TRUE(frame);
+        {
+            const HeldKeys ctrl({VK_CONTROL});
+            ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
+        }
+        ASSERT_TRUE(LetsTheMouseThrough(frame));
+        ::PostMessageW(tool, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+        HWND about = WaitFor([] { return FindUiWindow(kAboutCaption); });
+        ASSERT_TRUE(about);
+        ::Sleep(kCountdownSeconds * 1000 + 700);
+        ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([about] { return !::IsWindow(about); }));
+        EXPECT_EQ(editor.Starts(), 0) << "captured under the About box";
+        ASSERT_TRUE(::IsWindow(frame));
+        EXPECT_FALSE(LetsTheMouseThrough(frame)) << "the frame still lets the mouse through";
+        EXPECT_EQ(WindowText(frame), "300 \xC3\x97 200");
+        const POINT from = CentreOf(frame);
+        DragFrom(from, POINT{from.x + 40, from.y + 30});
+        EXPECT_TRUE(WaitFor([frame] { return WindowRect(frame).left == 340 && WindowRect(frame).top == 230; }, 3000))
+            << "the frame was not dragged: it is at " << WindowRect(frame).left << ", " << WindowRect(frame).top;
+    });
+}
+
 // The clipboard's device-independent bitmap: its header and its bytes.
 std::string ClipboardDib()
 {
@@ -905,12 +1048,15 @@ std::string ClipboardText()
 }
 
 // Ctrl+C in the frame puts the frame's picture on the clipboard, the same
-// bytes as the grab of its area: no file, no editor, the tool window back
-// in its corner and a sign that goes by itself.
+// pixels as the grab of its area, opaque to any reader (a window of known
+// colour beneath comes out as that colour, fourth byte 255): no file, no
+// editor, the tool window back in its corner and a sign that goes by
+// itself.
 TEST(Clipboard, CtrlCPutsTheFramesPictureThereAndNothingElse)
 {
     QuickEditor editor;
     PutTextOnClipboard("before");
+    ProbeWindow beneath({200, 100, 433, 277}, RGB(10, 200, 30));
     RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
@@ -936,11 +1082,18 @@ TEST(Clipboard, CtrlCPutsTheFramesPictureThereAndNothingElse)
         const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
         EXPECT_EQ(header->biWidth, 233);
         EXPECT_EQ(header->biHeight, 177);
+        ASSERT_EQ(header->biBitCount, 32);
+        const auto* pixels = reinterpret_cast<const unsigned char*>(dib.data() + sizeof(BITMAPINFOHEADER));
+        size_t wrong = 0;
+        for (size_t i = 0; i + 4 <= dib.size() - sizeof(BITMAPINFOHEADER); i += 4)
+            wrong += !(pixels[i] == 30 && pixels[i + 1] == 200 && pixels[i + 2] == 10 && pixels[i + 3] == 255);
+        EXPECT_EQ(wrong, 0u) << "pixels not the window's colour, fully opaque";
         CScreenShot shot;
         shot.m_rcCapture = {200, 100, 433, 277};
         HANDLE grabbed = shot.CaptureToDIB();
         ASSERT_TRUE(grabbed);
-        EXPECT_EQ(dib, std::string(static_cast<const char*>(grabbed), ::GlobalSize(grabbed)))
+        MakeOpaque(grabbed, ::GlobalSize(grabbed));
+        EXPECT_TRUE(dib == std::string(static_cast<const char*>(grabbed), ::GlobalSize(grabbed)))
             << "not the pixels of the frame's area";
         ::GlobalFree(grabbed);
     });
