@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "frame/FrameFit.h"
 #include "frame/FrameKeys.h"
@@ -120,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RECT window = in.Rect(), extended = in.Rect();
     const bool haveExtended = in.Take<uint8_t>() & 1;
     SeenWindow seen;
-    seen.style = WS_VISIBLE | (in.Take<uint8_t>() & 1 ? WS_MAXIMIZE : 0);
+    const uint8_t how = in.Take<uint8_t>();
+    seen.style = WS_VISIBLE | (how & 1 ? WS_MAXIMIZE : 0) | (how & 4 ? WS_DISABLED : 0);
+    seen.hit = how & 2;
     seen.className = in.Take<uint8_t>() & 1 ? L"WorkerW" : L"Other";
     seen.bounds = VisibleBounds(window, haveExtended ? &extended : nullptr);
     const POINT at{in.Take<int32_t>(), in.Take<int32_t>()};
@@ -193,5 +196,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     Expect(layout.dpi <= dpi && (layout.dpi >= 96 || layout.dpi == dpi), "a layout", frame, limits);
     Expect(layout.showReadout || layout.dpi <= 96, "a layout without its readout above 96 DPI", frame, limits);
+    // The loupe beside a frame within the limits: on the edge pixel's
+    // monitor, over neither the frame nor the pixels it shows, or none.
+    if (within && !limits.monitors.empty()) {
+        const LoupeLayout l = LoupeLayoutFor(dpi);
+        const POINT px = LoupeEdgePixel(frame, edge);
+        const RECT& monitor = limits.monitors.front().bounds;
+        if (const std::optional<RECT> placed = PlaceLoupe(px, l, frame, RECT{}, monitor)) {
+            const RECT r = *placed;
+            const RECT shown{px.x - l.pixels / 2, px.y - l.pixels / 2, px.x + l.pixels / 2 + 1, px.y + l.pixels / 2 + 1};
+            const auto overlaps = [&r](const RECT& o) {
+                return r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+            };
+            const bool onMonitor = r.left >= monitor.left && r.top >= monitor.top && r.right <= monitor.right &&
+                                   r.bottom <= monitor.bottom;
+            Expect(onMonitor && !overlaps(frame) && !overlaps(shown), "the loupe beside the frame", r, limits);
+        }
+    }
     return 0;
 }

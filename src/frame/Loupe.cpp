@@ -92,16 +92,18 @@ void CLoupe::Show(HWND hFrame, POINT edgePixel, const RECT& frame, const RECT& t
             Hide();
             return;
         }
+        DisableTransitions(m_window);
     }
     Draw(edgePixel, frame, fonts.At(dpi));
     // Picture and place in one call, with no paint of its own: nothing of
-    // the step waits for the loupe's window.
+    // the step waits for the loupe's window. Shown first, as some systems
+    // (Wine 8) keep no picture given to a hidden window.
+    if (!::IsWindowVisible(m_window))
+        ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
     POINT to{at->left, at->top}, from{0, 0};
     SIZE size = m_size;
     BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
     ::UpdateLayeredWindow(m_window, nullptr, &to, &size, m_pictureDC, &from, 0, &opaque, ULW_ALPHA);
-    if (!::IsWindowVisible(m_window))
-        ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
     m_place = *at;
 }
 
@@ -166,6 +168,11 @@ void CLoupe::Draw(POINT p, const RECT& frame, CFont* font)
         m_pictureDC.SelectObject(oldFont);
     }
     ::GdiFlush();
+    // Opaque in every pixel's fourth byte too: some systems (Wine 8) read
+    // it as alpha even where the update says there is none.
+    const size_t all = static_cast<size_t>(w) * m_size.cy;
+    for (size_t i = 0; i < all; ++i)
+        m_pictureBits[i] |= 0xFF000000;
 }
 
 void CLoupe::LeaveScreen()
@@ -178,6 +185,11 @@ void CLoupe::LeaveScreen()
 
 void CLoupe::Hide()
 {
+    // Off the screen before it goes: a compositor fades a window that is
+    // hidden or destroyed where it stood, and a capture taken meanwhile
+    // would hold the fade.
+    if (Shown())
+        MoveOffScreen(m_window);
     m_window.Reset();
     if (m_oldPicture)
         m_pictureDC.SelectObject(m_oldPicture);

@@ -53,7 +53,7 @@ BOOL CVistrelShotDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (!MakeTopmostLayered(this, 120))
         ::MessageBoxW(m_hWnd, AfxLoadStringW(IDS_NO_LAYERED_FUNCTION).c_str(), nullptr, MB_OK);
-    DisableTransitions(this);
+    DisableTransitions(m_hWnd);
     // The frame takes no text: with no input context of its own, its keys
     // reach it as keys while the user's input method is on.
     ::ImmAssociateContext(m_hWnd, nullptr);

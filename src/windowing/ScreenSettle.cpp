@@ -17,12 +17,12 @@ void SubmitWindowChanges()
     ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-void DisableTransitions(CWnd* pWnd)
+void DisableTransitions(HWND hWnd)
 {
     using SetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
     if (auto pfn = CompositorFunction<SetAttributeFn>("DwmSetWindowAttribute")) {
         const BOOL disabled = TRUE;
-        pfn(pWnd->m_hWnd, DWMWA_TRANSITIONS_FORCEDISABLED, &disabled, sizeof disabled);
+        pfn(hWnd, DWMWA_TRANSITIONS_FORCEDISABLED, &disabled, sizeof disabled);
     }
 }
 

@@ -22,7 +22,7 @@ LONGLONG PerformanceNow();
 // shows them gone: at least kScreenSettleMs after that, whatever anything
 // reports, and where the system composes the desktop, two of its passes
 // after that. The compositor is looked up at run time.
-void DisableTransitions(CWnd* pWnd);
+void DisableTransitions(HWND hWnd);
 void WaitForScreenUpdate(LONGLONG leftAt);
 // 20 ms is the shortest wait found clean under both Wines with two busy
 // loops on the processors, over windows that repaint themselves and under

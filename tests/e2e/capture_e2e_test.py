@@ -1131,9 +1131,19 @@ def scenario_live():
             xdo("mousemove", str(fx + fw // 2), str(fy + 20), "click", "1")
             xdo("key", "ctrl+Return")
             time.sleep(0.5)
-            press(tool)
+            # The countdown gave the activation back to the window worked
+            # in, which Wine without a window manager raises above the
+            # topmost tool window in X: it is put back above, as Windows
+            # keeps it; its upper part stays under the topmost popup that
+            # is still open, so the button is pressed below it.
+            xdo("windowraise", tool)
+            time.sleep(0.2)
+            tx, ty, tw, th = geometry(tool)
+            click(tx + tw // 2, ty + th - 10)
             time.sleep(6)
             t.check(len(editor_starts()) == 1 and visible_id(frame), "a stopped countdown captured")
+            xdo("windowraise", frame)  # above the window given the activation, as Windows keeps it
+            time.sleep(0.2)
             double_click(fx + fw // 2, fy + 20)
             fitted(frame, target, "the window, once the countdown is stopped")
 
@@ -1248,6 +1258,61 @@ def scenario_sharp():
         xdo("key", "Escape")
 
 
+def scenario_handback():
+    """The desktop handed back, under a fading compositor. Arrows show the
+    loupe beside the frame's corner; a size typed larger then grows the
+    frame over the loupe's place, and Enter at once captures the picture
+    under the frame, no pixel of the loupe or of its fade. A countdown
+    gives the activation back to the window worked in: the keys sent
+    meanwhile are that window's and leave the frame as it was, and the
+    capture at its end is the picture under the frame."""
+    rounds = int(os.environ.get("VISTREL_E2E_ROUNDS", "1"))
+    with vistrel() as (app, tool):
+        for n in range(rounds):
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            click(fx + fw // 2, fy + fh // 2)  # the frame active again after the editor
+            time.sleep(0.3)
+            for _ in range(3):
+                xdo("key", "Right")
+            wait_for("the frame moved", lambda: geometry(frame)[0] == fx + 3, timeout=3)
+            time.sleep(0.2)
+            w, h = fw + 120 + n % 7 * 13, fh + 90 + n % 5 * 11
+            xdo("type", "--delay", "20", "%dx%d" % (w, h))
+            xdo("key", "Return", "Return")
+            wait_for("the editor", lambda: visible("^Editor"))
+            check_capture(fx + 3, fy, w, h)
+            close_editor()
+            wait_for("the tool window in its corner", lambda: in_corner(tool))
+
+        # The window worked in, clear of the frame, has the activation back
+        # during the countdown. (Where the keys then go is the system's
+        # routing, which Wine ties to X's input focus; the frame takes none
+        # of them.)
+        with probe_window((40, 60, 300, 200)):
+            wait_for("the probe's window drawn", lambda: visible("^Probe window$"))
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            placed = geometry(frame)
+            click(190, 160)  # the user works in their window...
+            time.sleep(0.3)
+            click(placed[0] + placed[2] // 2, placed[1] + placed[3] // 2)  # ...and comes to the frame
+            time.sleep(0.3)
+            xdo("key", "ctrl+Return")
+            time.sleep(0.5)
+            active = t.wine([win_probe, "foreground"], capture_output=True).stdout.decode("utf-8").strip()
+            t.check(active == "Probe window", "the activation is with %r, not the window worked in" % active)
+            xdo("key", "--delay", "40", "Right", "Right", "Right", "Down", "Down", "4", "2", "x", "7", "Return")
+            time.sleep(0.5)
+            t.check(geometry(frame) == placed, "the countdown's keys moved the frame to %s" % (geometry(frame),))
+            t.check(window_name(frame) == "%d × %d" % placed[2:], "the countdown's keys typed %r" % window_name(frame))
+            t.check(len(editor_starts()) == rounds, "Enter captured during the countdown")
+            wait_for("the capture at the countdown's end", lambda: visible("^Editor"), timeout=10)
+            check_capture(*placed)
+            close_editor()
+
+
 def centred(fw, fh):
     """Where the first press puts a frame of fw x fh: the primary's middle."""
     left, top, right, bottom = primary
@@ -1342,6 +1407,7 @@ ACCENTED_DESKTOP = in_profile("Zoë Desktop")
 DESKTOPS = {
     "composited_fading": ("composited", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
     "composited_shadows": ("composited", dict(compositor=["-c"]), {}),
+    "handback": ("handback", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
     "capture_dpi144": ("scaled", dict(registry=log_pixels(144)), {"dpi": "144"}),
     "capture_dpi192": ("scaled", dict(registry=log_pixels(192)), {"dpi": "192"}),
     "monitors": ("monitors", dict(screen="3584x1600x24", monitors=[

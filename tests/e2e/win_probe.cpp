@@ -29,7 +29,9 @@
 //               menu opens, 40 pixels right and down of its corner, 120 x 80
 //               ("Probe popup"), and prints "popup" once it is painted;
 //               line=X: a vertical line, one pixel wide, of pure green at
-//               the client's column X
+//               the client's column X; keys: prints "key" and the key's
+//               code for each key it is given
+//   foreground  prints the caption of the window that has the activation
 //   clipboard PATH
 //               writes the clipboard's device-independent bitmap as a BMP
 //               file and prints its width and height; exit code 1 if the
@@ -93,6 +95,17 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return Painted(hwnd, [](HDC dc, const RECT& client) { FillWith(dc, client, RGB(255, 0, 255)); });
 }
 
+// The bands, telling each key given to them.
+LRESULT CALLBACK BandsTellingKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN) {
+        std::printf("key %u\n", static_cast<unsigned>(wParam));
+        std::fflush(stdout);
+        return 0;
+    }
+    return BandsProc(hwnd, message, wParam, lParam);
+}
+
 // The bands, and on a click the popup.
 LRESULT CALLBACK BandsWithPopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -116,7 +129,7 @@ LRESULT CALLBACK BandsWithPopupProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 }
 
 struct ProbeOptions {
-    bool hidden = false, topmost = false, bottom = false, maximised = false, popup = false;
+    bool hidden = false, topmost = false, bottom = false, maximised = false, popup = false, keys = false;
     std::wstring className = L"VistrelProbeWindow";
 };
 
@@ -126,7 +139,7 @@ int ShowWindowUntilInputEnds(int x, int y, int w, int h, const ProbeOptions& o)
 {
     const bool hidden = o.hidden;
     WNDCLASSW wc{};
-    wc.lpfnWndProc = o.popup ? BandsWithPopupProc : BandsProc;
+    wc.lpfnWndProc = o.popup ? BandsWithPopupProc : o.keys ? BandsTellingKeysProc : BandsProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = o.className.c_str();
     ::RegisterClassW(&wc);
@@ -244,6 +257,10 @@ int main(int argc, char** argv)
         std::printf("hung=%d answered=%d\n", hung ? 1 : 0, answered ? 1 : 0);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "foreground") == 0) {
+        std::printf("%s\n", WindowText(::GetForegroundWindow()).c_str());
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "clipboard") == 0) {
         if (!::OpenClipboard(nullptr))
             return 1;
@@ -295,6 +312,8 @@ int main(int argc, char** argv)
                 o.maximised = true;
             else if (option == "popup")
                 o.popup = true;
+            else if (option == "keys")
+                o.keys = true;
             else if (option.compare(0, 5, "line=") == 0)
                 g_lineAt = std::atoi(option.c_str() + 5);
             else if (option.compare(0, 6, "class=") == 0)
@@ -305,7 +324,7 @@ int main(int argc, char** argv)
         return ShowWindowUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                                         std::atoi(argv[5]), o);
     }
-    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | answers CAPTION | close CAPTION | hold PATH"
-                         " | window X Y W H [hidden|topmost|bottom|maximised|popup|line=X|class=NAME...] | clipboard PATH\n");
+    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | foreground | answers CAPTION | close CAPTION | hold PATH"
+                         " | window X Y W H [hidden|topmost|bottom|maximised|popup|keys|line=X|class=NAME...] | clipboard PATH\n");
     return 2;
 }

@@ -50,7 +50,7 @@ ALLOWED_IMPORTS = {
     "gdi32.dll": "BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateFontIndirectW CreatePalette CreatePen "
                  "CreateSolidBrush DeleteDC DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject "
                  "GetSystemPaletteEntries GetTextExtentPoint32W LineTo MoveToEx PatBlt RealizePalette SelectObject "
-                 "SelectPalette SetBkMode SetStretchBltMode SetTextColor StretchBlt",
+                 "SelectPalette SetBkMode SetTextColor CreateDIBSection GdiFlush",
     "imm32.dll": "ImmAssociateContext",
     "kernel32.dll":
         # The program's.
@@ -58,7 +58,7 @@ ALLOWED_IMPORTS = {
         "FlushFileBuffers FreeLibrary GetCurrentProcessId GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
         "GetSystemDirectoryW GetTickCount64 GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalReAlloc GlobalSize "
         "GlobalUnlock LoadLibraryExW "
-        "MoveFileExW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
+        "GetFileInformationByHandleEx MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
         "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
         # The run-times'.
         "CreateSemaphoreW DeleteCriticalSection EnterCriticalSection GetStartupInfoA InitializeCriticalSection "
@@ -74,11 +74,12 @@ ALLOWED_IMPORTS = {
     "ole32.dll": "CoTaskMemFree",
     "shell32.dll": "SHGetDesktopFolder SHGetFolderPathW SHGetMalloc SHGetSpecialFolderLocation",
     "user32.dll": "AppendMenuW BeginPaint CallNextHookEx CallWindowProcW ClientToScreen CloseClipboard "
-                  "CreateDialogParamW CreateWindowExW EmptyClipboard EnableMenuItem FrameRect GetWindowLongPtrW KillTimer "
+                  "CreateDialogParamW CreateWindowExW EmptyClipboard EnableMenuItem KillTimer "
                   "LoadCursorW MonitorFromPoint OpenClipboard RegisterClassW "
-                  "SetClipboardData SetTimer "
+                  "SetClipboardData SetTimer GetForegroundWindow GetLastActivePopup IsWindow SetForegroundWindow "
+                  "SystemParametersInfoW UpdateLayeredWindow WindowFromPoint "
                   "DefWindowProcW DestroyIcon DestroyWindow DispatchMessageW DrawIcon DrawTextW EnableWindow "
-                  "EndPaint EnumDisplayMonitors EnumWindows EqualRect FillRect GetActiveWindow GetAncestor GetClassNameW GetClientRect GetDC GetDesktopWindow "
+                  "EndPaint EnumDisplayMonitors EnumWindows FillRect GetActiveWindow GetAncestor GetClassNameW GetClientRect GetDC GetDesktopWindow "
                   "GetDlgItem GetKeyState GetMessageW GetMonitorInfoW GetShellWindow GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "
                   "GetWindowLongW GetWindowRect GetWindowThreadProcessId InvalidateRect IsDialogMessageW IsIconic "
                   "IsWindowEnabled IsWindowVisible LoadIconW LoadImageW LoadStringW MessageBoxW MoveWindow "
