@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,131 @@ double Ms(LONGLONG ticks)
     LARGE_INTEGER f;
     ::QueryPerformanceFrequency(&f);
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(f.QuadPart);
+}
+
+// An ordinary desktop of 1920 x 1080 at 32 bits, as the grab makes it: a
+// wallpaper's gradient, windows with title bars, lines of text in the
+// interface's font, a toolbar of small icons and a taskbar.
+HANDLE DesktopPicture()
+{
+    constexpr int w = 1920, h = 1080;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const auto fill = [dc](RECT r, COLORREF c) {
+        HBRUSH b = ::CreateSolidBrush(c);
+        ::FillRect(dc, &r, b);
+        ::DeleteObject(b);
+    };
+    for (int y = 0; y < h; y += 4)  // the wallpaper
+        fill(RECT{0, y, w, y + 4}, RGB(20 + y / 12, 60 + y / 10, 120 + y / 20));
+    // The interface's face, smoothed as Windows draws text.
+    LOGFONTW face{};
+    face.lfHeight = -12;
+    face.lfCharSet = SHIFTJIS_CHARSET;
+    face.lfQuality = ANTIALIASED_QUALITY;
+    std::wcscpy(face.lfFaceName, L"ＭＳ Ｐゴシック");
+    HFONT font = ::CreateFontIndirectW(&face);
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    ::SetBkMode(dc, TRANSPARENT);
+    const RECT windows[] = {{120, 90, 1100, 820}, {700, 300, 1700, 980}, {1300, 60, 1860, 520}};
+    int seed = 7;
+    for (const RECT& r : windows) {
+        fill(r, RGB(255, 255, 255));
+        fill(RECT{r.left, r.top, r.right, r.top + 30}, RGB(0, 90, 170));
+        ::SetTextColor(dc, RGB(255, 255, 255));
+        RECT title{r.left + 10, r.top + 8, r.right, r.top + 30};
+        ::DrawTextW(dc, L"文書 - メモ帳 Document.txt", -1, &title, DT_SINGLELINE);
+        for (int x = r.left + 8; x < r.right - 30 && x < r.left + 400; x += 28)  // toolbar icons
+            fill(RECT{x, r.top + 38, x + 20, r.top + 58}, RGB(seed * 37 % 256, seed * 91 % 256, (seed += 3) * 53 % 256));
+        ::SetTextColor(dc, RGB(30, 30, 30));
+        for (int y = r.top + 70; y + 16 < r.bottom; y += 18) {
+            RECT line{r.left + 12, y, r.right - 12, y + 18};
+            ::DrawTextW(dc, (y / 18) % 3 ? L"The quick brown fox jumps over the lazy dog, 0123456789. 日本語のテキストも含む行です。"
+                                         : L"int main() { return Capture(frame, picture); }  // 画面の一部",
+                        -1, &line, DT_SINGLELINE | DT_END_ELLIPSIS);
+        }
+    }
+    fill(RECT{0, h - 48, w, h}, RGB(32, 32, 40));  // the taskbar
+    ::GdiFlush();
+    const size_t bytes = sizeof(BITMAPINFOHEADER) + size_t{w} * h * 4;
+    HANDLE dib = ::GlobalAlloc(GMEM_FIXED, bytes);
+    if (dib) {
+        std::memcpy(dib, &bi.bmiHeader, sizeof(BITMAPINFOHEADER));
+        std::memcpy(static_cast<BYTE*>(dib) + sizeof(BITMAPINFOHEADER), bits, size_t{w} * h * 4);
+    }
+    ::SelectObject(dc, oldFont);
+    ::DeleteObject(font);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return dib;
+}
+
+LONGLONG FileSize(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)
+               ? (LONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow
+               : -1;
+}
+
+// Ctrl+S's formats on an ordinary desktop picture of 1920 x 1080: each
+// writer's time (encoding and the file written and flushed, as a save
+// does) and size, beside the BMP's, into memory's file system and onto the
+// prefix's disk.
+bool SaveFormats(int runs)
+{
+    HANDLE dib = DesktopPicture();
+    if (!dib)
+        return false;
+    bool ok = true;
+    for (const wchar_t* folder : {L"Z:\\dev\\shm\\", L"C:\\"}) {
+        const std::wstring base = std::wstring(folder) + L"vistrel-bench-save";
+        struct Format {
+            const char* name;
+            std::wstring path;
+            std::function<bool(const std::wstring&)> write;
+            std::vector<double> ms;
+        } formats[] = {
+            {"BMP", base + L".bmp", [&](const std::wstring& p) { return CScreenShot().SaveAsBMP(p.c_str(), dib) != FALSE; }, {}},
+            {"PNG", base + L".png", [&](const std::wstring& p) { return CScreenShot().SaveAsPNG(p.c_str(), dib) != FALSE; }, {}},
+            {"JPEG 90", base + L".jpg",
+             [&](const std::wstring& p) {
+                 CString error;
+                 return CScreenShot::SaveAsJPEG(static_cast<const BITMAPINFOHEADER*>(dib), 90, CString(p.c_str()),
+                                                &error) == 1;
+             },
+             {}},
+        };
+        for (int i = 0; i < runs + 1 && ok; ++i)  // interleaved, the first of each a warm-up
+            for (Format& f : formats) {
+                const LONGLONG t0 = Now();
+                ok = f.write(f.path) && ok;
+                if (i > 0)
+                    f.ms.push_back(Ms(Now() - t0));
+            }
+        if (!ok) {
+            std::fprintf(stderr, "capture_bench: a format was not written\n");
+            break;
+        }
+        const double bmpMs = Median(formats[0].ms);
+        const LONGLONG bmpBytes = FileSize(formats[0].path);
+        std::printf("Ctrl+S's formats, 1920x1080 desktop picture, to %s:\n",
+                    folder[0] == L'Z' ? "memory (/dev/shm)" : "the prefix's disk");
+        for (Format& f : formats) {
+            const LONGLONG bytes = FileSize(f.path);
+            std::printf("  %-8s median %7.1f ms, %9lld bytes; ratio to BMP: time %.2f, size %.4f\n", f.name,
+                        Median(f.ms), bytes, Median(f.ms) / bmpMs, static_cast<double>(bytes) / bmpBytes);
+            ::DeleteFileW(f.path.c_str());
+        }
+        std::printf("  targets: PNG time ratio < 4, size ratio < 0.2\n");
+    }
+    ::GlobalFree(dib);
+    return ok;
 }
 
 }  // namespace
@@ -236,5 +364,5 @@ int main(int argc, char** argv)
     if (!timed.empty())
         std::printf("countdown's end to file saved:         median %.1f ms over %zu runs (press to saved %.1f)\n",
                     Median(timed), timed.size(), Median(saved));
-    return 0;
+    return SaveFormats(runs) ? 0 : 1;
 }

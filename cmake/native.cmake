@@ -5,6 +5,7 @@ option(VISTREL_FUZZ "build the libFuzzer targets (clang)" OFF)
 option(VISTREL_BENCH "build the benchmarks" OFF)
 
 find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
 add_compile_options(-Wall -Wextra)
 if(VISTREL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
@@ -18,7 +19,7 @@ endif()
 
 add_library(vistrel_portable STATIC ${PORTABLE_SOURCES})
 target_include_directories(vistrel_portable PUBLIC src)
-target_link_libraries(vistrel_portable PUBLIC JPEG::JPEG)
+target_link_libraries(vistrel_portable PUBLIC JPEG::JPEG ZLIB::ZLIB)
 
 if(VISTREL_FUZZ)
     add_subdirectory(fuzz)

@@ -5,6 +5,11 @@ add_library(jpeg_static STATIC IMPORTED)
 set_target_properties(jpeg_static PROPERTIES
     IMPORTED_LOCATION "${VISTREL_JPEG_PREFIX}/lib/libjpeg.a"
     INTERFACE_INCLUDE_DIRECTORIES "${VISTREL_JPEG_PREFIX}/include")
+set(VISTREL_ZLIB_PREFIX "${CMAKE_SOURCE_DIR}/.cache/mingw-zlib" CACHE PATH "cross-built zlib")
+add_library(zlib_static STATIC IMPORTED)
+set_target_properties(zlib_static PROPERTIES
+    IMPORTED_LOCATION "${VISTREL_ZLIB_PREFIX}/lib/libz.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${VISTREL_ZLIB_PREFIX}/include")
 
 # Windows programs run under Wine in a test lane's display and prefix (the
 # test command starts the lanes and writes their settings to build/lanes).
@@ -33,7 +38,7 @@ add_library(vistrel_core STATIC
     src/imaging/ScreenGrab.cpp
 )
 target_include_directories(vistrel_core PUBLIC src)
-target_link_libraries(vistrel_core PUBLIC jpeg_static gdi32 user32 shell32 ole32)
+target_link_libraries(vistrel_core PUBLIC jpeg_static zlib_static gdi32 user32 shell32 ole32)
 
 add_executable(grab_bench bench/grab_bench.cpp)
 target_link_libraries(grab_bench PRIVATE vistrel_core)
@@ -63,6 +68,7 @@ add_library(vistrel_ui STATIC
     src/app/CaptureCommand.cpp
     src/app/OutputLocation.cpp
     src/app/CopiedSign.cpp
+    src/app/SaveDialog.cpp
     src/frame/VistrelShotDlg.cpp
     src/frame/Loupe.cpp
     src/frame/ReadoutFonts.cpp
@@ -76,7 +82,7 @@ add_library(vistrel_ui STATIC
     src/windowing/WorkedInWindow.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
-target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32)
+target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32 comdlg32)
 
 add_executable(Vistrel WIN32 src/framework/AppMain.cpp ${VISTREL_RC})
 add_dependencies(Vistrel artwork)

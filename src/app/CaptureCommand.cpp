@@ -4,9 +4,11 @@
 #include <string>
 
 #include "OutputLocation.h"
+#include "SaveDialog.h"
 #include "VistrelDlg.h"
 #include "frame/Docking.h"
 #include "frame/VistrelShotDlg.h"
+#include "imaging/SaveFormat.h"
 #include "imaging/ScreenShot.h"
 #include "windowing/CaptureExclusion.h"
 #include "windowing/Clipboard.h"
@@ -91,6 +93,9 @@ LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
     case FramingEnd::Copy:
         InPress([this] { CaptureFrame(CaptureTo::Clipboard); });
         break;
+    case FramingEnd::Save:
+        InPress([this] { SaveFrame(); });
+        break;
     case FramingEnd::Cancel:
         DestroyFrame();
         m_state = CaptureState::Idle;
@@ -151,15 +156,20 @@ void CVistrelDlg::CaptureFrame(CaptureTo to)
     CaptureArea(rcCapture, pFrame.get(), to);
 }
 
-void CVistrelDlg::CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, CaptureTo to)
+void CVistrelDlg::NoteLastArea(const RECT& rcCapture)
 {
-    m_copiedSign.Hide();  // never in a picture
     m_rcLast = rcCapture;
     if (!m_bHaveLast) {
         m_bHaveLast = true;
         if (CMenu* pSysMenu = GetSystemMenu(FALSE))
             pSysMenu->EnableMenuItem(IDM_LAST_REGION, MF_BYCOMMAND | MF_ENABLED);
     }
+}
+
+void CVistrelDlg::CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, CaptureTo to)
+{
+    m_copiedSign.Hide();  // never in a picture
+    NoteLastArea(rcCapture);
 
     CString strPath;
     bool done = false;
@@ -197,4 +207,81 @@ void CVistrelDlg::CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, Ca
         return;
     }
     LaunchEditorAndWait(strPath);
+}
+
+namespace {
+// JPEG's quality for a saved capture. Screen pictures are mostly text and
+// flat areas, where JPEG's artefacts (ringing beside sharp edges) show
+// first: at 90 they stay below what the eye sees at 100 % on text and
+// thin lines, and files are a third of the size of those at 97 or more,
+// where the size grows fast for nothing visible.
+constexpr int kSavedJpegQuality = 90;
+
+// The packed DIB of a grab, given back however the save ends.
+using OwnedDib = std::unique_ptr<void, HGLOBAL(WINAPI*)(HGLOBAL)>;
+}  // namespace
+
+void CVistrelDlg::SaveFrame()
+{
+    m_copiedSign.Hide();  // never in a picture
+    CVistrelShotDlg* pFrame = m_pShotDlg.get();
+    RECT rcCapture;
+    pFrame->GetWindowRect(&rcCapture);
+    NoteLastArea(rcCapture);
+    SYSTEMTIME at;
+    ::GetLocalTime(&at);
+    // The frame waits off the screen for the answer: it comes back where
+    // it was unless the picture is saved, also when saving throws.
+    struct FrameBack {
+        CVistrelShotDlg* pFrame;
+        const RECT& rc;
+        bool saved = false;
+        ~FrameBack()
+        {
+            if (!saved)
+                pFrame->ComeBack(rc);
+        }
+    } back{pFrame, rcCapture};
+    OwnedDib dib(nullptr, ::GlobalFree);
+    {
+        const AwayForTheGrab away(this, pFrame);
+        if (m_strSaveFolder.empty()) {
+            CString strDesktopFile;
+            if (GetCaptureFilePath(m_hWnd, strDesktopFile))
+                m_strSaveFolder = FolderOf(std::wstring(strDesktopFile));
+        }
+        WaitForScreenUpdate(away.LeftScreenAt());
+        CScreenShot shot;
+        shot.m_rcCapture = rcCapture;
+        dib.reset(shot.CaptureToDIB());
+    }
+    // Asked with the tool window back in its corner, which owns the dialog.
+    SaveTarget target;
+    if (dib && !AskWhereToSave(m_hWnd, m_strSaveFolder,
+                               SuggestedName(at.wYear, at.wMonth, at.wDay, at.wHour, at.wMinute, at.wSecond), target))
+        return;
+    bool written = false;
+    if (dib) {
+        CScreenShot writer;
+        const CString strPath(target.path.c_str());
+        switch (target.format) {
+        case SaveFormat::Png: written = writer.SaveAsPNG(strPath, dib.get()) != FALSE; break;
+        case SaveFormat::Bmp: written = writer.SaveAsBMP(strPath, dib.get()) != FALSE; break;
+        case SaveFormat::Jpeg: {
+            CString strError;
+            written = CScreenShot::SaveAsJPEG(static_cast<const BITMAPINFOHEADER*>(dib.get()), kSavedJpegQuality,
+                                              strPath, &strError) == 1;
+            break;
+        }
+        }
+    }
+    if (!written) {
+        std::wstring text = AfxLoadStringW(IDS_NOT_SAVED);
+        if (!target.path.empty())
+            text += L"\n" + target.path;
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    back.saved = true;
+    DestroyFrame();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "CopiedSign.h"
 #include "framework/Dialog.h"
@@ -58,6 +59,7 @@ private:
     bool m_bHaveLast = false;  // if any: the system menu captures it again
     CCopiedSign m_copiedSign;
     CWorkedInWindow m_workedIn;  // the user's window, for the frame's countdown to give back
+    std::wstring m_strSaveFolder;  // where the save dialog opens: the Desktop, then the last one chosen
 
     // Runs one press of the capture command (a press of the button, a key
     // in the frame, the system menu's item) if none is being handled:
@@ -73,6 +75,12 @@ private:
     // The last area captured, again, at once and with no frame; nothing
     // before the first capture or while a frame is up.
     void CaptureLastRegion();
+    // The frame's area, taken as Enter takes it, to a file that the user
+    // names in the save dialog; where the user cancels, or the file cannot
+    // be written, the frame comes back where it was.
+    void SaveFrame();
+    // The area is this run's last captured one from now on.
+    void NoteLastArea(const RECT& rcCapture);
     LRESULT OnFramingEnded(WPARAM wParam, LPARAM lParam);
     // Destroys the frame's window and the frame.
     void DestroyFrame();

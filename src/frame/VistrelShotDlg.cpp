@@ -224,8 +224,9 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_UP: key = ArrowKey::Up; break;
     case VK_DOWN: key = ArrowKey::Down; break;
     case 'C':
+    case 'S':
         if (::GetKeyState(VK_CONTROL) < 0 && TakesCommands())
-            PostFramingEnded(FramingEnd::Copy);
+            PostFramingEnded(nChar == 'C' ? FramingEnd::Copy : FramingEnd::Save);
         return;
     default: Default(); return;
     }
@@ -360,6 +361,13 @@ void CVistrelShotDlg::LeaveScreen()
     m_loupe.LeaveScreen();
     SetExcludedFromCapture(m_hWnd, true);
     MoveOffScreen(m_hWnd);
+}
+
+void CVistrelShotDlg::ComeBack(const RECT& r)
+{
+    SetExcludedFromCapture(m_hWnd, false);
+    MoveTo(r);
+    ::SetForegroundWindow(m_hWnd);
 }
 
 void CVistrelShotDlg::ApplyCountdownInput()

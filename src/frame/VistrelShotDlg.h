@@ -23,6 +23,7 @@ enum class FramingEnd : WPARAM {
     Capture = 0x100,  // Enter, or the countdown's end: the file and the editor
     Cancel,           // Escape, Alt+F4: the frame put away
     Copy,             // Ctrl+C: the picture to the clipboard
+    Save,             // Ctrl+S: the picture to a file the user names
 };
 
 // How long the timed capture counts down.
@@ -51,6 +52,9 @@ public:
     // The frame and its loupe off the screen and out of captures, for a
     // grab of the area they covered.
     void LeaveScreen();
+    // Back where it was (r) after LeaveScreen, in screen captures again,
+    // active and docking the tool window: a save was cancelled.
+    void ComeBack(const RECT& r);
 
 protected:
     BOOL OnInitDialog() override;

@@ -40,6 +40,13 @@ public:
     // CFileException, and the old file is still as it was.
     BOOL SaveAsBMP(LPCTSTR lpszFileName, HANDLE hDIB);
 
+    // 24-bit PNG of the DIB's pixels exactly (a 32-bit DIB's fourth byte is
+    // not alpha), written as SaveAsBMP writes. FALSE, with nothing on disk
+    // changed, for no DIB, one of a depth or size that PNG or the block
+    // does not hold, or a file that cannot be made or replaced; a failing
+    // write throws CFileException.
+    BOOL SaveAsPNG(LPCTSTR lpszFileName, HANDLE hDIB);
+
     // Baseline JFIF at a quality of 0 to 100, written as SaveAsBMP writes:
     // the file at strFileName changes only when the new one is whole. 1 on
     // success with *pstrError emptied; 0 with a message in *pstrError

@@ -1313,6 +1313,59 @@ def scenario_handback():
             close_editor()
 
 
+def scenario_save():
+    """Ctrl+S over a picture of noise, a name typed with each extension: the
+    save dialog names the file and its format; PNG and BMP hold the
+    screen's pixels exactly, JPEG is baseline, of the frame's size and
+    close to them. Nothing else is written (no ScreenShot.BMP) and no
+    editor starts; the frame is gone and the tool window in its corner.
+    Escape in the dialog gives the frame back where it was."""
+    import numpy
+    desktop = os.path.dirname(shot_path)
+    before = set(os.listdir(desktop))
+    with vistrel() as (app, tool):
+        for name, kind in (("noise.png", "PNG"), ("noise.JPG", "JPEG"), ("noise.bmp", "BMP"), ("escape", None)):
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            fx, fy, fw, fh = geometry(frame)
+            click(fx + fw // 2, fy + fh // 2)
+            time.sleep(0.3)
+            xdo("key", "ctrl+s")
+            dialog = wait_for("the save dialog", lambda: visible("保存"))[0]
+            time.sleep(0.5)
+            if kind is None:
+                xdo("key", "Escape")
+                wait_for("the frame back where it was", lambda: visible_id(frame) and geometry(frame) == (fx, fy, fw, fh))
+                docked_to(tool, (fx, fy, fw, fh))
+                xdo("key", "Escape")
+                continue
+            xdo("key", "ctrl+a")
+            xdo("type", "--delay", "20", desktop_dir + "\\" + name)
+            xdo("key", "Return")
+            wait_for("the frame to go", lambda: not visible_id(frame))
+            wait_for("the tool window in its corner", lambda: in_corner(tool))
+            saved = os.path.join(desktop, name)
+            wait_for("the file " + name, lambda: os.path.exists(saved))
+            time.sleep(0.3)
+            img = Image.open(saved)
+            t.check(img.format == kind, "%s is %s" % (name, img.format))
+            t.check(img.size == (fw, fh), "%s is %s" % (name, img.size))
+            expected = pattern.crop((fx, fy, fx + fw, fy + fh))
+            if kind == "JPEG":
+                t.check(b"\xff\xc0" in open(saved, "rb").read(), "%s is not baseline" % name)
+                a = numpy.asarray(img.convert("RGB"), dtype=numpy.float64)
+                e = numpy.asarray(expected, dtype=numpy.float64)
+                psnr = 10 * numpy.log10(255 ** 2 / max(((a - e) ** 2).mean(), 1e-9))
+                t.check(psnr > 25, "%s is %.1f dB from the screen" % (name, psnr))
+            else:
+                worst, at = t.compare(img, expected)
+                t.check(at is None, "%s differs from the screen at %s (by %d)" % (name, at, worst))
+        time.sleep(0.5)
+        t.check(editor_starts() == [], "an editor started")
+    written = set(os.listdir(desktop)) - before
+    t.check(written == {"noise.png", "noise.JPG", "noise.bmp"}, "written: %s" % sorted(written))
+
+
 def centred(fw, fh):
     """Where the first press puts a frame of fw x fh: the primary's middle."""
     left, top, right, bottom = primary

@@ -51,6 +51,7 @@ ALLOWED_IMPORTS = {
                  "CreateSolidBrush DeleteDC DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject "
                  "GetSystemPaletteEntries GetTextExtentPoint32W LineTo MoveToEx PatBlt RealizePalette SelectObject "
                  "SelectPalette SetBkMode SetTextColor CreateDIBSection GdiFlush",
+    "comdlg32.dll": "GetSaveFileNameW",
     "imm32.dll": "ImmAssociateContext",
     "kernel32.dll":
         # The program's.
@@ -58,7 +59,7 @@ ALLOWED_IMPORTS = {
         "FlushFileBuffers FreeLibrary GetCurrentProcessId GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
         "GetSystemDirectoryW GetTickCount64 GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalReAlloc GlobalSize "
         "GlobalUnlock LoadLibraryExW "
-        "GetFileInformationByHandleEx MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
+        "GetFileInformationByHandleEx GetLocalTime MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
         "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
         # The run-times'.
         "CreateSemaphoreW DeleteCriticalSection EnterCriticalSection GetStartupInfoA InitializeCriticalSection "

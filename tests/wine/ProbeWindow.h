@@ -1,6 +1,7 @@
 // A window of another thread, as the user's own program would have: one
-// colour over a rectangle of the screen, painted and served by a thread of
-// its own, counting the keys it is given.
+// colour over a rectangle of the screen, or a pattern in which no two
+// nearby pixels are alike, painted and served by a thread of its own,
+// counting the keys it is given.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,9 @@
 
 class ProbeWindow {
 public:
+    // The pattern instead of one colour.
+    static constexpr COLORREF kPattern = CLR_INVALID;
+
     ProbeWindow(RECT r, COLORREF colour) : m_colour(colour)
     {
         m_ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -42,8 +46,19 @@ private:
         case WM_ERASEBKGND: {
             RECT r;
             ::GetClientRect(hWnd, &r);
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            if (self && self->m_colour == kPattern) {
+                for (int y = 0; y < r.bottom; y += 3)
+                    for (int x = 0; x < r.right; x += 5) {
+                        const RECT cell{x, y, x + 5, y + 3};
+                        HBRUSH brush = ::CreateSolidBrush(RGB((x * 7 + y) & 255, (y * 5 + x / 2) & 255, (x ^ y) & 255));
+                        ::FillRect(dc, &cell, brush);
+                        ::DeleteObject(brush);
+                    }
+                return 1;
+            }
             HBRUSH brush = ::CreateSolidBrush(self ? self->m_colour : 0);
-            ::FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+            ::FillRect(dc, &r, brush);
             ::DeleteObject(brush);
             return 1;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imm.h>
 #include <shlobj.h>
+#include <wincodec.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 
 #include "ImportPatch.h"
 #include "ProbeWindow.h"
+#include "common/ScratchFolder.h"
 #include "ProcessCounts.h"
 #include "UiDriver.h"
 #include "app/OutputLocation.h"
@@ -1133,6 +1135,249 @@ TEST(Clipboard, AClipboardHeldElsewhereIsReportedAndKeepsItsContents)
             ::CloseHandle(h);
         EXPECT_EQ(ClipboardText(), "kept");
         EXPECT_EQ(editor.Starts(), 0);
+    });
+}
+
+namespace {
+// The system's save dialog of the UI thread, driven as the user drives it.
+struct SaveDialogDriver {
+    HWND dialog = nullptr;
+
+    static bool IsSaveDialog(HWND h) { return ::GetDlgItem(h, 0x470) && ::GetDlgItem(h, 0x47C); }
+    bool Wait()
+    {
+        dialog = WaitFor([] { return FindUiWindow(IsSaveDialog); });
+        return dialog != nullptr;
+    }
+    std::string Name() const { return WindowText(::GetDlgItem(dialog, 0x47C)); }
+    // A name typed, and a type chosen in the list (0 PNG, 1 JPEG, 2 BMP).
+    void Choose(const std::wstring& name, int type) const
+    {
+        HWND types = ::GetDlgItem(dialog, 0x470);
+        ::SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+        // As a choice in the list tells the dialog: changed, then taken.
+        for (const WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(types));
+        ::SendMessageW(::GetDlgItem(dialog, 0x47C), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    void Save() const { ::PostMessageW(dialog, WM_COMMAND, IDOK, 0); }
+    void Cancel() const { ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }
+};
+
+void CtrlS(HWND frame)
+{
+    const HeldKeys ctrl({VK_CONTROL});
+    ::SendMessageW(frame, WM_KEYDOWN, 'S', 1);
+}
+
+// A picture file's pixels as the system's imaging component decodes it,
+// blue, green, red, top row first; its size in w and h.
+std::vector<BYTE> DecodedPixels(const std::wstring& path, UINT& w, UINT& h)
+{
+    std::vector<BYTE> pixels;
+    w = h = 0;
+    const HRESULT apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IWICImagingFactory* factory = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->GetSize(&w, &h))) {
+        pixels.resize(static_cast<size_t>(w) * h * 3);
+        if (FAILED(converter->CopyPixels(nullptr, w * 3, static_cast<UINT>(pixels.size()), pixels.data())))
+            pixels.clear();
+    }
+    for (IUnknown* p : {static_cast<IUnknown*>(converter), static_cast<IUnknown*>(frame),
+                        static_cast<IUnknown*>(decoder), static_cast<IUnknown*>(factory)})
+        if (p)
+            p->Release();
+    if (SUCCEEDED(apartment))
+        ::CoUninitialize();
+    return pixels;
+}
+
+// The screen's pixels of r, as the grab reads them, in the same order.
+std::vector<BYTE> ScreenPixels(const RECT& r)
+{
+    CScreenShot shot;
+    shot.m_rcCapture = r;
+    HANDLE dib = shot.CaptureToDIB();
+    std::vector<BYTE> pixels;
+    if (!dib)
+        return pixels;
+    const auto* bi = static_cast<const BITMAPINFOHEADER*>(dib);
+    const int w = bi->biWidth, h = bi->biHeight;
+    const auto* bits = static_cast<const BYTE*>(dib) + bi->biSize;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = bits + static_cast<size_t>(h - 1 - y) * w * 4;  // 32 bits, bottom-up
+        for (int x = 0; x < w; ++x)
+            pixels.insert(pixels.end(), row + 4 * x, row + 4 * x + 3);
+    }
+    ::GlobalFree(dib);
+    return pixels;
+}
+
+// A baseline JPEG's size from its start-of-frame marker; 0 x 0 without one.
+std::pair<int, int> BaselineJpegSize(const std::string& bytes)
+{
+    for (size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (static_cast<BYTE>(bytes[i]) == 0xFF && static_cast<BYTE>(bytes[i + 1]) == 0xC0) {
+            const auto at = [&](size_t k) { return static_cast<BYTE>(bytes[k]); };
+            return {at(i + 7) << 8 | at(i + 8), at(i + 5) << 8 | at(i + 6)};
+        }
+    return {0, 0};
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// Ctrl+S takes the frame's picture as Enter does and asks where it goes,
+// offering a name from the capture's time: the format follows the
+// extension typed, else the type chosen; PNG and BMP hold the screen's
+// pixels exactly, JPEG is baseline and of the frame's size. Nothing else
+// is written, no editor starts, the frame is gone and the tool window in
+// its corner.
+TEST(Save, CtrlSSavesInTheFormatTypedOrChosen)
+{
+    QuickEditor editor;
+    ScratchFolder folder;
+    const RECT area{220, 140, 220 + 233, 140 + 177};
+    ProbeWindow beneath(area, ProbeWindow::kPattern);
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const RECT corner = WindowRect(tool);
+        const auto before = CaptureSize();
+        const std::vector<BYTE> seen = ScreenPixels(area);
+        const struct { const char* typed; int type; const char* file; const char* format; } cases[] = {
+            {"shot", 0, "shot.png", "png"},
+            {"shot.jpg", 0, "shot.jpg", "jpeg"},
+            {"pic", 2, "pic.bmp", "bmp"},
+            {"Photo.JPEG", 2, "Photo.JPEG", "jpeg"},
+            {"plain", 1, "plain.jpg", "jpeg"},
+        };
+        for (const auto& c : cases) {
+            HWND frame = OpenFrameAt(tool, area.left, area.top, area.right - area.left, area.bottom - area.top);
+            ASSERT_TRUE(frame);
+            CtrlS(frame);
+            SaveDialogDriver dialog;
+            ASSERT_TRUE(dialog.Wait()) << c.typed;
+            if (c.type == 0) {
+                SYSTEMTIME now;
+                ::GetLocalTime(&now);
+                EXPECT_EQ(dialog.Name().rfind("ScreenShot " + std::to_string(now.wYear) + "-", 0), 0u) << dialog.Name();
+                EXPECT_EQ(dialog.Name().size(), std::string("ScreenShot 2026-12-13 120501").size()) << dialog.Name();
+            }
+            dialog.Choose((folder.Root() / c.typed).wstring(), c.type);
+            dialog.Save();
+            ASSERT_TRUE(WaitFor([frame] { return !::IsWindow(frame); })) << c.typed;
+            const std::wstring saved = (folder.Root() / c.file).wstring();
+            const std::string bytes = FileBytes(saved);
+            if (bytes.empty()) {
+                std::string seenNames;
+                for (const std::string& n : folder.Entries())
+                    seenNames += n + " ";
+                FAIL() << c.file << " not written; the folder holds " << seenNames;
+            }
+            if (std::string(c.format) == "jpeg") {
+                EXPECT_EQ(bytes.compare(0, 2, "\xFF\xD8"), 0) << c.file;
+                EXPECT_EQ(BaselineJpegSize(bytes), std::make_pair(233, 177)) << c.file;
+            } else {
+                EXPECT_EQ(bytes.compare(0, 2, std::string(c.format) == "png" ? "\x89P" : "BM"), 0) << c.file;
+                UINT w = 0, h = 0;
+                const std::vector<BYTE> decoded = DecodedPixels(saved, w, h);
+                EXPECT_EQ(std::make_pair(w, h), std::make_pair(233u, 177u)) << c.file;
+                EXPECT_TRUE(decoded == seen) << c.file << ": not the screen's pixels";
+            }
+        }
+        EXPECT_EQ(folder.Entries().size(), std::size(cases)) << "other files written";
+        EXPECT_EQ(editor.Starts(), 0);
+        EXPECT_EQ(CaptureSize(), before) << "ScreenShot.BMP was written";
+        const RECT now = WindowRect(tool);
+        EXPECT_TRUE(::EqualRect(&now, &corner)) << "the tool window is not in its corner";
+    });
+}
+
+// Cancel gives the frame back where it was, the tool window docked to it,
+// and nothing is written; the frame takes keys again.
+TEST(Save, CancelGivesTheFrameBackWhereItWas)
+{
+    QuickEditor editor;
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 300, 200, 260, 190);
+        ASSERT_TRUE(frame);
+        const auto before = CaptureSize();
+        CtrlS(frame);
+        SaveDialogDriver dialog;
+        ASSERT_TRUE(dialog.Wait());
+        dialog.Cancel();
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindow(dialog.dialog); }));
+        EXPECT_TRUE(WaitFor([frame] { return WindowRect(frame).left == 300 && WindowRect(frame).top == 200; }))
+            << "the frame is at " << WindowRect(frame).left << ", " << WindowRect(frame).top;
+        EXPECT_EQ(WindowRect(frame).right, 560);
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(tool).right == 300 && WindowRect(tool).top == 200; }))
+            << "the tool window is not docked";
+        ::SendMessageW(frame, WM_KEYDOWN, VK_RIGHT, kArrowKey);
+        EXPECT_EQ(WindowRect(frame).left, 301) << "the frame takes no key";
+        EXPECT_EQ(editor.Starts(), 0);
+        EXPECT_EQ(CaptureSize(), before);
+    });
+}
+
+namespace {
+ImportPatch* g_refusingCreates = nullptr;
+
+// A folder that takes no new file.
+HANDLE WINAPI RefusingNewFiles(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD flags, HANDLE templateFile)
+{
+    if (disposition == CREATE_NEW && std::wstring(name).find(L"refusing") != std::wstring::npos) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return g_refusingCreates->Original<decltype(&::CreateFileW)>()(name, access, share, security, disposition,
+                                                                   flags, templateFile);
+}
+}  // namespace
+
+// A file that cannot be written is reported, naming it; the frame then
+// comes back for another try.
+TEST(Save, AFolderThatRefusesTheFileIsReportedAndTheFrameComesBack)
+{
+    ScratchFolder folder;
+    const auto refusing = folder.Root() / "refusing";
+    std::filesystem::create_directory(refusing);
+    ImportPatch patch("kernel32.dll", "CreateFileW", reinterpret_cast<const void*>(&RefusingNewFiles));
+    g_refusingCreates = &patch;
+    ASSERT_TRUE(patch.Applied());
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 300, 200, 260, 190);
+        ASSERT_TRUE(frame);
+        CtrlS(frame);
+        SaveDialogDriver dialog;
+        ASSERT_TRUE(dialog.Wait());
+        dialog.Choose((refusing / "shot.png").wstring(), 0);
+        dialog.Save();
+        const MessageBoxSeen box = TakeMessageBox();
+        EXPECT_EQ(box.text.rfind(kNotSavedText, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find("shot.png"), std::string::npos) << box.text;
+        EXPECT_TRUE(WaitFor([frame] { return ::IsWindow(frame) && WindowRect(frame).left == 300; }))
+            << "the frame did not come back";
+        EXPECT_TRUE(std::filesystem::is_empty(refusing));
     });
 }
 
