@@ -107,8 +107,8 @@ HANDLE DesktopPicture()
         ::SetTextColor(dc, RGB(255, 255, 255));
         RECT title{r.left + 10, r.top + 8, r.right, r.top + 30};
         ::DrawTextW(dc, L"文書 - メモ帳 Document.txt", -1, &title, DT_SINGLELINE);
-        for (int x = r.left + 8; x < r.right - 30 && x < r.left + 400; x += 28)  // toolbar icons
-            fill(RECT{x, r.top + 38, x + 20, r.top + 58}, RGB(seed * 37 % 256, seed * 91 % 256, (seed += 3) * 53 % 256));
+        for (int x = r.left + 8; x < r.right - 30 && x < r.left + 400; x += 28, seed += 3)  // toolbar icons
+            fill(RECT{x, r.top + 38, x + 20, r.top + 58}, RGB(seed * 37 % 256, seed * 91 % 256, (seed + 3) * 53 % 256));
         ::SetTextColor(dc, RGB(30, 30, 30));
         for (int y = r.top + 70; y + 16 < r.bottom; y += 18) {
             RECT line{r.left + 12, y, r.right - 12, y + 18};

@@ -36,6 +36,8 @@ add_library(vistrel_core STATIC
     src/framework/DC.cpp
     src/framework/SystemLibrary.cpp
     src/imaging/ScreenGrab.cpp
+    src/imaging/PixelGrab.cpp
+    src/imaging/ScrollCapture.cpp
 )
 target_include_directories(vistrel_core PUBLIC src)
 target_link_libraries(vistrel_core PUBLIC jpeg_static zlib_static gdi32 user32 shell32 ole32)
@@ -80,6 +82,7 @@ add_library(vistrel_ui STATIC
     src/windowing/Compositor.cpp
     src/windowing/Clipboard.cpp
     src/windowing/WorkedInWindow.cpp
+    src/windowing/TextSign.cpp
 )
 target_include_directories(vistrel_ui PUBLIC src ${CMAKE_SOURCE_DIR})
 target_link_libraries(vistrel_ui PUBLIC vistrel_core advapi32 imm32 comdlg32)
@@ -114,6 +117,14 @@ add_executable(key_step_bench bench/key_step_bench.cpp ${VISTREL_RC})
 add_dependencies(key_step_bench artwork)
 target_include_directories(key_step_bench PRIVATE tests)
 target_link_libraries(key_step_bench PRIVATE vistrel_ui)
+
+add_executable(fit_bench bench/fit_bench.cpp)
+target_include_directories(fit_bench PRIVATE bench)
+target_link_libraries(fit_bench PRIVATE vistrel_ui)
+
+add_executable(scroll_bench bench/scroll_bench.cpp)
+target_include_directories(scroll_bench PRIVATE bench)
+target_link_libraries(scroll_bench PRIVATE vistrel_core)
 
 add_executable(mspaint_standin WIN32 tools/editor/StandInEditor.cpp)
 set_target_properties(mspaint_standin PROPERTIES OUTPUT_NAME mspaint)

@@ -31,9 +31,14 @@ void CVistrelDlg::InPress(Step step)
 void CVistrelDlg::OnBnClickedCapture()
 {
     // During the timed capture's countdown the button stops it: the frame
-    // takes the mouse again and the framing goes on.
+    // takes the mouse again and the framing goes on. During a scrolling
+    // capture it ends it, as Enter does.
     if (m_state == CaptureState::Framing && m_pShotDlg->CountingDown()) {
         m_pShotDlg->StopCountdown();
+        return;
+    }
+    if (m_state == CaptureState::Framing && m_pShotDlg->Scrolling()) {
+        m_pShotDlg->EndScroll(FramingEnd::Capture);
         return;
     }
     const bool framing = m_state == CaptureState::Framing;
@@ -96,6 +101,12 @@ LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
     case FramingEnd::Save:
         InPress([this] { SaveFrame(); });
         break;
+    case FramingEnd::Stitched:
+        InPress([this] { DeliverStitched(CaptureTo::File); });
+        break;
+    case FramingEnd::StitchedCopy:
+        InPress([this] { DeliverStitched(CaptureTo::Clipboard); });
+        break;
     case FramingEnd::Cancel:
         DestroyFrame();
         m_state = CaptureState::Idle;
@@ -112,6 +123,9 @@ void CVistrelDlg::DestroyFrame()
 }
 
 namespace {
+// A packed DIB the command holds, given back however it ends.
+using OwnedDib = std::unique_ptr<void, HGLOBAL(WINAPI*)(HGLOBAL)>;
+
 // The program's windows away for the grab: left out of every screen capture
 // where the system can leave them out, and moved off the screen. They are
 // moved, not hidden, since a compositor fades a hidden or destroyed window
@@ -192,6 +206,11 @@ void CVistrelDlg::CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, Ca
             }
         }
     }
+    Deliver(done, to, strPath);
+}
+
+void CVistrelDlg::Deliver(bool done, CaptureTo to, const CString& strPath)
+{
     if (!done) {
         // The editor would open an older capture, or none, as if it were
         // this one; say so instead, and where it was to go. The clipboard
@@ -209,6 +228,35 @@ void CVistrelDlg::CaptureArea(const RECT& rcCapture, CVistrelShotDlg* pFrame, Ca
     LaunchEditorAndWait(strPath);
 }
 
+void CVistrelDlg::DeliverStitched(CaptureTo to)
+{
+    // The picture is taken: the frame goes, and the tool window back to its
+    // corner, before it is written.
+    const std::unique_ptr<CVistrelShotDlg> pFrame = std::move(m_pShotDlg);
+    RECT rcFrame;
+    pFrame->GetWindowRect(&rcFrame);
+    NoteLastArea(rcFrame);
+    // A movable block, which the clipboard takes as it is: a picture that
+    // may be hundreds of megabytes is never copied.
+    OwnedDib dib(pFrame->TakeStitched(), ::GlobalFree);
+    pFrame->DestroyWindow();
+    PlaceBottomRight(this);
+    CString strPath;
+    bool done = false;
+    if (dib && to == CaptureTo::Clipboard) {
+        done = GiveDibToClipboard(m_hWnd, dib.get());
+        if (done)
+            dib.release();  // the clipboard's now
+    } else if (dib && GetCaptureFilePath(m_hWnd, strPath)) {
+        if (void* picture = ::GlobalLock(dib.get())) {
+            CScreenShot writer;
+            done = writer.SaveAsBMP(strPath, picture) != FALSE;
+            ::GlobalUnlock(dib.get());
+        }
+    }
+    Deliver(done, to, strPath);
+}
+
 namespace {
 // JPEG's quality for a saved capture. Screen pictures are mostly text and
 // flat areas, where JPEG's artefacts (ringing beside sharp edges) show
@@ -217,8 +265,6 @@ namespace {
 // where the size grows fast for nothing visible.
 constexpr int kSavedJpegQuality = 90;
 
-// The packed DIB of a grab, given back however the save ends.
-using OwnedDib = std::unique_ptr<void, HGLOBAL(WINAPI*)(HGLOBAL)>;
 }  // namespace
 
 void CVistrelDlg::SaveFrame()

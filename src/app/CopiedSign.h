@@ -3,7 +3,7 @@
 // activation, and goes by itself.
 #pragma once
 
-#include "framework/Handle.h"
+#include "windowing/TextSign.h"
 
 class CCopiedSign {
 public:
@@ -11,12 +11,12 @@ public:
     // the tool window's timer kTimer then hides it.
     void Show(HWND hTool, LPCWSTR pszText);
     void Hide();
-    bool Shown() const { return m_window != nullptr; }
+    bool Shown() const { return m_sign.Shown(); }
 
     static constexpr UINT_PTR kTimer = 0x5157;
     static constexpr UINT kShownMs = 1500;
 
 private:
-    CWindowHandle m_window;
+    CTextSign m_sign;
     HWND m_hTool = nullptr;
 };

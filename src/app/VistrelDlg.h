@@ -81,6 +81,12 @@ private:
     void SaveFrame();
     // The area is this run's last captured one from now on.
     void NoteLastArea(const RECT& rcCapture);
+    // A capture taken (done) goes on: the editor on the file, the sign of
+    // the copy; one that failed is reported, naming where it was to go.
+    void Deliver(bool done, CaptureTo to, const CString& strPath);
+    // A scrolling capture's picture, to the file and the editor, or to the
+    // clipboard, as any capture's; the frame goes.
+    void DeliverStitched(CaptureTo to);
     LRESULT OnFramingEnded(WPARAM wParam, LPARAM lParam);
     // Destroys the frame's window and the frame.
     void DestroyFrame();

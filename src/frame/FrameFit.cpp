@@ -62,7 +62,7 @@ Span FittedSpan(Span window, Span monitor, LONG minimum, LONG maximum)
 }
 }  // namespace
 
-bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame)
+int WindowAt(POINT pt, const std::vector<SeenWindow>& windows)
 {
     constexpr DWORD kMouseGoesThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
     const auto seen = [pt](const SeenWindow& w) {
@@ -77,16 +77,30 @@ bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const Frame
     const auto chosen = std::find_if(windows.begin(), windows.end(), [&](const SeenWindow& w) {
         return seen(w) && (hit == windows.end() || w.hit || (w.style & WS_DISABLED));
     });
-    if (chosen == windows.end() || limits.monitors.empty())
-        return false;
-    RECT target = chosen->bounds;
+    return chosen == windows.end() ? -1 : static_cast<int>(chosen - windows.begin());
+}
+
+namespace {
+// What the fit takes of a top-level window: the monitor under the pointer
+// for the desktop's own windows, its monitor's work area for a maximised
+// one, else its visible bounds.
+RECT TopLevelTarget(POINT pt, const SeenWindow& w, const FrameLimits& limits)
+{
+    if (IsDesktopWindow(w))
+        return MonitorOf(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, pt, limits.monitors)->bounds;
+    if (w.style & WS_MAXIMIZE)
+        return MonitorOf(w.bounds, pt, limits.monitors)->work;
+    return w.bounds;
+}
+}  // namespace
+
+RECT FrameFor(POINT pt, const RECT& element, const FrameLimits& limits)
+{
+    if (limits.monitors.empty())
+        return element;
+    RECT target = element;
     const Monitor* monitor = MonitorOf(target, pt, limits.monitors);
-    if (IsDesktopWindow(*chosen)) {
-        monitor = MonitorOf(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, pt, limits.monitors);
-        target = monitor->bounds;
-    } else if (chosen->style & WS_MAXIMIZE) {
-        target = monitor->work;
-    } else if (!OnMonitorsWhole(target, limits.monitors)) {
+    if (!OnMonitorsWhole(target, limits.monitors)) {
         target = Intersection(target, monitor->bounds);
         if (target.right <= target.left || target.bottom <= target.top) {
             // Nothing of it on a monitor (in a gap between them): from the
@@ -103,10 +117,49 @@ bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const Frame
                                   limits.maximum.cy);
         return RECT{ClampedToLong(x.start), ClampedToLong(y.start), ClampedToLong(x.end), ClampedToLong(y.end)};
     };
-    frame = fit(target);
-    // A small window across two monitors may grow into what neither shows:
-    // then it grows on its own monitor alone.
-    if (!OnMonitorsWhole(frame, limits.monitors))
-        frame = fit(Intersection(target, monitor->bounds));
+    // A small element across two monitors may grow into what neither
+    // shows: then it grows on its own monitor alone.
+    const RECT frame = fit(target);
+    return OnMonitorsWhole(frame, limits.monitors) ? frame : fit(Intersection(target, monitor->bounds));
+}
+
+bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame)
+{
+    const int chosen = WindowAt(pt, windows);
+    if (chosen < 0 || limits.monitors.empty())
+        return false;
+    frame = FrameFor(pt, TopLevelTarget(pt, windows[static_cast<size_t>(chosen)], limits), limits);
     return true;
+}
+
+std::vector<RECT> FitChain(POINT pt, const SeenWindow& top, const std::vector<RECT>& inner, const FrameLimits& limits)
+{
+    std::vector<RECT> chain;
+    if (limits.monitors.empty())
+        return chain;
+    std::vector<RECT> elements = IsDesktopWindow(top) ? std::vector<RECT>{} : inner;
+    const RECT topTarget = TopLevelTarget(pt, top, limits);
+    const Monitor* monitor = MonitorOf(topTarget, pt, limits.monitors);
+    elements.insert(elements.end(), {topTarget, monitor->work, monitor->bounds});
+    // Each element the next larger around the one before, and its frame
+    // larger around the last frame, so that the frame only ever grows: an
+    // element that does not hold the last (a work area the window hangs out
+    // of), or whose frame is the same or beside the last (a small panel and
+    // the one around it, both grown to the minimum), is passed over.
+    const auto holds = [](const RECT& outer, const RECT& inner) {
+        return OverlapArea(outer, inner) == OverlapArea(inner, inner);
+    };
+    RECT last{};
+    for (const RECT& element : elements) {
+        if (element.right <= element.left || element.bottom <= element.top)
+            continue;
+        if (!chain.empty() && !holds(element, last))
+            continue;
+        const RECT frame = FrameFor(pt, element, limits);
+        if (!chain.empty() && (SameRect(frame, chain.back()) || !holds(frame, chain.back())))
+            continue;
+        chain.push_back(frame);
+        last = element;
+    }
+    return chain;
 }

@@ -15,3 +15,23 @@
 // of its monitor. Never a pixel that no monitor shows, and within the
 // limits. False when no window is there.
 bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame);
+
+// Which of the top-level windows (topmost first) a double-click at pt
+// points at, by FrameFittedAt's rules; -1 for none.
+int WindowAt(POINT pt, const std::vector<SeenWindow>& windows);
+
+// The frame the fit makes of an element's rectangle near pt: on the
+// monitor that shows most of it (where none does, the one nearest the
+// pointer), cut to it where the element hangs past the monitors, within
+// the limits, and grown towards the inside of that monitor to the minimum.
+RECT FrameFor(POINT pt, const RECT& element, const FrameLimits& limits);
+
+// The frames that a double-click at pt and the wheel after it step through,
+// innermost first: the elements found inside the top-level window top
+// (painted panels, then child windows, innermost first), the window as the
+// fit takes it, its monitor's work area and its monitor, each as FrameFor
+// makes a frame of it. Each element holds the one before and each frame the
+// frame before, so that stepping out only ever grows the frame; an element
+// that does neither, or gives the same frame, is passed over. The
+// desktop's own windows give their monitor alone.
+std::vector<RECT> FitChain(POINT pt, const SeenWindow& top, const std::vector<RECT>& inner, const FrameLimits& limits);

@@ -9,6 +9,12 @@
 #include "FrameLayout.h"
 #include "LoupePlacement.h"
 #include "Readouts.h"
+#include "ChildElements.h"
+#include "framework/FrameworkRes.h"
+#include "framework/WinApp.h"
+#include "imaging/PanelSearch.h"
+#include "imaging/PixelGrab.h"
+#include "imaging/ScreenPart.h"
 #include "windowing/CaptureExclusion.h"
 #include "windowing/DesktopWindows.h"
 #include "windowing/Dpi.h"
@@ -20,7 +26,15 @@
 #endif
 
 namespace {
-constexpr UINT_PTR kCountdownTimer = 1, kLoupeTimer = 2;
+constexpr UINT_PTR kCountdownTimer = 1, kLoupeTimer = 2, kScrollTimer = 3;
+// The scrolling capture grabs about sixty times a second; the ring it
+// leaves of the frame is this wide inside the border, at 100 %, and the
+// area it grabs this far inside the ring: a margin against a system that
+// draws a window's region a pixel or two off (Wine 10 does).
+constexpr UINT kScrollGrabMs = 15;
+constexpr int kScrollRing = 3, kScrollMargin = 3;
+// The keys it takes from the system while it runs.
+constexpr int kHotkeyEnter = 1, kHotkeyCopy = 2, kHotkeyEscape = 3;
 // How long the loupe stays after the last step.
 constexpr UINT kLoupeStaysMs = 1200;
 
@@ -43,6 +57,8 @@ BEGIN_MESSAGE_MAP(CVistrelShotDlg, CDialog)
     ON_WM_EXITSIZEMOVE()
     ON_WM_ACTIVATE()
     ON_WM_MOUSEACTIVATE()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_HOTKEY()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_GETDPISCALEDSIZE, OnGetDpiScaledSize)
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
@@ -66,6 +82,8 @@ BOOL CVistrelShotDlg::OnInitDialog()
 
 void CVistrelShotDlg::OnDestroy()
 {
+    if (m_scroll)
+        EndScroll(FramingEnd::Cancel);
     ::KillTimer(m_hWnd, kCountdownTimer);
     m_countdown.Stop();
     HideLoupe();
@@ -87,7 +105,7 @@ void CVistrelShotDlg::ShowReadoutAsText()
 
 bool CVistrelShotDlg::TakesCommands() const
 {
-    return m_countdown.Input().keys && ::IsWindowEnabled(m_tool.m_hWnd);
+    return m_countdown.Input().keys && !m_scroll && ::IsWindowEnabled(m_tool.m_hWnd);
 }
 
 void CVistrelShotDlg::PostFramingEnded(FramingEnd how) const
@@ -121,6 +139,7 @@ void CVistrelShotDlg::OnOK()
             RECT r;
             GetWindowRect(&r);
             m_entry.Drop();
+            EndFitChain();
             MoveTo(FrameSizedTo(r, size, Limits()));
             ShowReadoutAsText();
         }
@@ -128,6 +147,8 @@ void CVistrelShotDlg::OnOK()
     }
     if (::GetKeyState(VK_CONTROL) < 0)
         StartCountdown();
+    else if (::GetKeyState(VK_SHIFT) < 0)
+        StartScrollCapture();
     else
         PostFramingEnded(FramingEnd::Capture);
 }
@@ -154,17 +175,91 @@ void CVistrelShotDlg::OnLButtonDown(UINT, CPoint point)
                    MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
 }
 
-// Fits the frame to the window under the pointer. The first click of the
-// double-click started a move that went nowhere; this one starts none.
+// Fits the frame to the innermost element under the pointer: a panel that
+// the window draws itself, else the innermost child window, else the
+// window; the wheel then steps out from it and back. The first click of
+// the double-click started a move that went nowhere; this one starts none.
 void CVistrelShotDlg::OnLButtonDblClk(UINT, CPoint point)
 {
     if (!TakesCommands())
         return;
     POINT at = point;
     ::ClientToScreen(m_hWnd, &at);
-    RECT fitted;
-    if (FrameFittedAt(at, TopLevelWindows(at, m_hWnd), Limits(), fitted))
-        MoveTo(fitted);
+    const std::vector<SeenWindow> windows = TopLevelWindows(at, m_hWnd);
+    const int chosen = WindowAt(at, windows);
+    if (chosen < 0)
+        return;
+    const SeenWindow& top = windows[static_cast<size_t>(chosen)];
+    const FrameLimits limits = Limits();
+    std::vector<RECT> inner;
+    if (top.handle) {
+        const ChildrenFound found = ChildrenAt(at, ClientOnScreen(top.handle), ChildWindows(top.handle));
+        if (found.painted.right > found.painted.left && found.painted.bottom > found.painted.top)
+            inner = PanelsAt(at, found.painted);
+        inner.insert(inner.end(), found.chain.begin(), found.chain.end());
+    }
+    m_fitChain = FitChain(at, top, inner, limits);
+    if (m_fitChain.empty())
+        return;
+    m_fitStep = 0;
+    m_wheelRest = 0;
+    MoveTo(m_fitChain.front());
+    GetWindowRect(&m_fitPlaced);
+}
+
+std::vector<RECT> CVistrelShotDlg::PanelsAt(POINT pt, const RECT& area)
+{
+    // The window's visible part, on the monitors.
+    RECT shown = area;
+    const RECT screen = VirtualScreenRect();
+    shown = RECT{std::max(shown.left, screen.left), std::max(shown.top, screen.top), std::min(shown.right, screen.right),
+                 std::min(shown.bottom, screen.bottom)};
+    if (shown.right <= shown.left || shown.bottom <= shown.top)
+        return {};
+    // The screen under the frame shows the frame where the system draws it
+    // as it is (without a compositor): the frame and the tool window step
+    // away for the grab, and come back after it.
+    RECT before;
+    GetWindowRect(&before);
+    LeaveScreen();
+    SetExcludedFromCapture(m_tool.m_hWnd, true);
+    MoveOffScreen(m_tool.m_hWnd);
+    SubmitWindowChanges();
+    WaitForScreenUpdate(PerformanceNow());
+    CPixelGrab grab;
+    const bool grabbed = grab.Grab(shown);
+    SetExcludedFromCapture(m_tool.m_hWnd, false);
+    ComeBack(before);
+    if (!grabbed)
+        return {};
+    std::vector<RECT> panels = PanelsAround(grab.Pixels(), grab.Width(), grab.Height(), grab.Stride() * 4,
+                                            POINT{pt.x - shown.left, pt.y - shown.top});
+    for (RECT& r : panels)
+        r = RECT{r.left + shown.left, r.top + shown.top, r.right + shown.left, r.bottom + shown.top};
+    return panels;
+}
+
+// Each notch away from the user steps the frame out to the next larger
+// element around the first one fitted, each towards the user back in; only
+// while the frame stands where the fit put it.
+BOOL CVistrelShotDlg::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    RECT now;
+    GetWindowRect(&now);
+    if (!TakesCommands() || m_fitChain.empty() || !EqualRect(&now, &m_fitPlaced)) {
+        EndFitChain();
+        return FALSE;
+    }
+    m_wheelRest += zDelta;
+    const int notches = m_wheelRest / WHEEL_DELTA;
+    m_wheelRest -= notches * WHEEL_DELTA;
+    const int step = std::clamp(static_cast<int>(m_fitStep) + notches, 0, static_cast<int>(m_fitChain.size()) - 1);
+    if (static_cast<size_t>(step) != m_fitStep) {
+        m_fitStep = static_cast<size_t>(step);
+        MoveTo(m_fitChain[m_fitStep]);
+        GetWindowRect(&m_fitPlaced);
+    }
+    return TRUE;
 }
 
 // The arrows are the frame's own, not the dialog manager's to move a focus
@@ -192,6 +287,7 @@ void CVistrelShotDlg::OnChar(UINT nChar, UINT, UINT)
 void CVistrelShotDlg::OnEnterSizeMove()
 {
     Default();
+    EndFitChain();
     GetWindowRect(&m_rcSizing);
     m_sizingEdge = SizingEdge::None;
 }
@@ -235,6 +331,7 @@ void CVistrelShotDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     const bool shift = ::GetKeyState(VK_SHIFT) < 0 ||
                        ShiftedByNumLock((nFlags & KF_EXTENDED) != 0, (::GetKeyState(VK_NUMLOCK) & 1) != 0);
+    EndFitChain();
     const FrameLimits limits = Limits();
     RECT r;
     GetWindowRect(&r);
@@ -330,6 +427,14 @@ void CVistrelShotDlg::OnPaint()
     CPaintDC dc(this);
     RECT rc;
     GetClientRect(&rc);
+    if (m_scroll) {
+        // Of a scrolling capture's frame only the ring shows: white, so that
+        // the area is plain to see over any page.
+        CBrush ring;
+        if (ring.CreateSolidBrush(RGB(255, 255, 255)))
+            dc.FillRect(&rc, &ring);
+        return;
+    }
     {
         // Without a brush the ground stays as it is; the marks still come.
         CBrush background;
@@ -370,13 +475,123 @@ void CVistrelShotDlg::ComeBack(const RECT& r)
     ::SetForegroundWindow(m_hWnd);
 }
 
-void CVistrelShotDlg::ApplyCountdownInput()
+void CVistrelShotDlg::SetClickThrough(bool through)
 {
     constexpr LONG kThrough = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
     const LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    const LONG now = m_countdown.Input().mouse ? ex & ~kThrough : ex | kThrough;
+    const LONG now = through ? ex | kThrough : ex & ~kThrough;
     if (now != ex)
         ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, now);
+}
+
+void CVistrelShotDlg::ApplyCountdownInput() { SetClickThrough(!m_countdown.Input().mouse); }
+
+void CVistrelShotDlg::StartScrollCapture()
+{
+    if (m_scroll || m_countdown.Active())
+        return;
+    HideLoupe();
+    EndFitChain();
+    RECT window, inside = ClientOnScreen(m_hWnd);
+    GetWindowRect(&window);
+    const int ring = ScaledForDpi(kScrollRing, WindowDpi(m_hWnd));
+    const int inset = ring + ScaledForDpi(kScrollMargin, WindowDpi(m_hWnd));
+    const RECT area{inside.left + inset, inside.top + inset, inside.right - inset, inside.bottom - inset};
+    auto scroll = std::make_unique<CScrollCapture>();
+    if (!scroll->Start(area)) {
+        AfxMessageBox(AFX_IDS_MEMORY_EXCEPTION, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_scroll = std::move(scroll);
+    // The frame a ring around the area: nothing of it in the grabs, and the
+    // wheel and the document through its middle.
+    HRGN ringRegion = ::CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top);
+    HRGN hole = ::CreateRectRgn(inside.left + ring - window.left, inside.top + ring - window.top,
+                                inside.right - ring - window.left, inside.bottom - ring - window.top);
+    if (ringRegion && hole && ::CombineRgn(ringRegion, ringRegion, hole, RGN_DIFF) != ERROR &&
+        ::SetWindowRgn(m_hWnd, ringRegion, TRUE))
+        ringRegion = nullptr;  // the system's now
+    if (ringRegion)
+        ::DeleteObject(ringRegion);
+    if (hole)
+        ::DeleteObject(hole);
+    SetClickThrough(true);
+    // Taken from the system while it runs, so that they end it wherever the
+    // activation is.
+    ::RegisterHotKey(m_hWnd, kHotkeyEnter, MOD_NOREPEAT, VK_RETURN);
+    ::RegisterHotKey(m_hWnd, kHotkeyCopy, MOD_CONTROL | MOD_NOREPEAT, 'C');
+    ::RegisterHotKey(m_hWnd, kHotkeyEscape, MOD_NOREPEAT, VK_ESCAPE);
+    m_workedIn.GiveBack();
+    m_scrollShown = -1;
+    ShowScrollReadout();
+    // The first grab once the screen shows the ring.
+    m_scrollFrom = PerformanceNow();
+    ::SetTimer(m_hWnd, kScrollTimer, kScrollGrabMs, nullptr);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CVistrelShotDlg::ShowScrollReadout()
+{
+    if (!m_scroll)
+        return;
+    // The picture's size so far: the area's until anything scrolled.
+    const int rows = m_scroll->Scrolled() ? m_scroll->Rows() : m_scroll->Height();
+    const UINT state = m_scroll->Full() ? IDS_SCROLL_FULL : m_scroll->Paused() ? IDS_SCROLL_TOO_FAST : IDS_SCROLLING;
+    const std::wstring text =
+        AfxFormatString1(AfxLoadStringW(state), SizeReadout(RECT{0, 0, m_scroll->Width(), rows}));
+    SetWindowText(text.c_str());
+    m_strReadout = text;
+    // Beside the frame, below it, or above where the monitor ends below.
+    RECT frame;
+    GetWindowRect(&frame);
+    CFont* font = m_fonts.At(WindowDpi(m_hWnd));
+    const HFONT hFont = font ? static_cast<HFONT>(*font) : nullptr;
+    const SIZE size = CTextSign::SizeFor(m_hWnd, text.c_str(), hFont);
+    const RECT monitor = MonitorBoundsAt(POINT{frame.left, frame.bottom});
+    const LONG top = frame.bottom + size.cy <= monitor.bottom ? frame.bottom : frame.top - size.cy;
+    m_scrollSign.Show(m_hWnd, text.c_str(), hFont, RECT{frame.left, top, frame.left + size.cx, top + size.cy});
+}
+
+void CVistrelShotDlg::EndScroll(FramingEnd how)
+{
+    if (!m_scroll)
+        return;
+    for (int id : {kHotkeyEnter, kHotkeyCopy, kHotkeyEscape})
+        ::UnregisterHotKey(m_hWnd, id);
+    ::KillTimer(m_hWnd, kScrollTimer);
+    // One grab more of the screen, still now: it confirms the rows last
+    // scrolled into view.
+    if (how != FramingEnd::Cancel)
+        m_scroll->Finish();
+    ::SetWindowRgn(m_hWnd, nullptr, TRUE);
+    SetClickThrough(false);
+    m_scrollSign.Hide();
+    if (how == FramingEnd::Cancel || !m_scroll->Scrolled()) {
+        m_scroll.reset();
+        m_strReadout.clear();
+        ShowReadoutAsText();
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        if (how == FramingEnd::Cancel)
+            ::SetForegroundWindow(m_hWnd);
+        else  // nothing scrolled: the frame's picture, as Enter or Ctrl+C take it
+            PostFramingEnded(how);
+        return;
+    }
+    PostFramingEnded(how == FramingEnd::Copy ? FramingEnd::StitchedCopy : FramingEnd::Stitched);
+}
+
+HGLOBAL CVistrelShotDlg::TakeStitched()
+{
+    HGLOBAL picture = m_scroll ? m_scroll->TakePicture() : nullptr;
+    m_scroll.reset();
+    return picture;
+}
+
+void CVistrelShotDlg::OnHotKey(int nHotKeyId)
+{
+    EndScroll(nHotKeyId == kHotkeyEscape ? FramingEnd::Cancel
+              : nHotKeyId == kHotkeyCopy ? FramingEnd::Copy
+                                         : FramingEnd::Capture);
 }
 
 void CVistrelShotDlg::StartCountdown()
@@ -412,6 +627,20 @@ void CVistrelShotDlg::ArmCountdownTimer()
 
 void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kScrollTimer) {
+        LARGE_INTEGER frequency;
+        ::QueryPerformanceFrequency(&frequency);
+        if (!m_scroll || PerformanceNow() - m_scrollFrom < frequency.QuadPart * kScreenSettleMs / 1000)
+            return;
+        if (m_scroll->Step() == Stitcher::Step::Full)
+            ::KillTimer(m_hWnd, kScrollTimer);  // what it holds is kept; nothing grows it now
+        const int shown = m_scroll->Rows() * 4 + m_scroll->Paused() * 2 + m_scroll->Full();
+        if (shown != m_scrollShown) {
+            m_scrollShown = shown;
+            ShowScrollReadout();
+        }
+        return;
+    }
     if (nIDEvent == kLoupeTimer) {
         // Kept while a border is still being dragged.
         if (m_sizingEdge == SizingEdge::None)

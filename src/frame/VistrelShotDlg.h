@@ -3,7 +3,9 @@
 // shows its size; it never deletes itself.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Countdown.h"
 #include "FrameKeys.h"
@@ -12,7 +14,9 @@
 #include "SizeEntry.h"
 #include "framework/DC.h"
 #include "framework/Dialog.h"
+#include "imaging/ScrollCapture.h"
 #include "res/resource.h"
+#include "windowing/TextSign.h"
 #include "windowing/WorkedInWindow.h"
 
 // Posted to the tool window when the user ends the framing from the frame
@@ -24,6 +28,8 @@ enum class FramingEnd : WPARAM {
     Cancel,           // Escape, Alt+F4: the frame put away
     Copy,             // Ctrl+C: the picture to the clipboard
     Save,             // Ctrl+S: the picture to a file the user names
+    Stitched,         // a scrolling capture's end: its picture as Enter's (TakeStitched)
+    StitchedCopy,     // a scrolling capture's end with Ctrl+C: its picture to the clipboard
 };
 
 // How long the timed capture counts down.
@@ -56,6 +62,21 @@ public:
     // active and docking the tool window: a save was cancelled.
     void ComeBack(const RECT& r);
 
+    // The scrolling capture (Shift+Enter): the frame becomes a ring around
+    // its inside, which the mouse and the wheel go through to the window
+    // beneath, as the activation does; its inside is grabbed as the user
+    // scrolls and stitched into one tall picture, whose size a sign beside
+    // the frame and the window's text show. Enter, Ctrl+C and Escape are
+    // taken from the system meanwhile and given back at its end.
+    bool Scrolling() const { return m_scroll != nullptr; }
+    // Ends it: Capture or Copy with the picture (asked of the tool window;
+    // where nothing scrolled, as Enter or Ctrl+C take the frame's picture),
+    // Cancel dropping it, the frame the user's again.
+    void EndScroll(FramingEnd how);
+    // The stitched picture, a packed DIB in a movable block that the
+    // caller owns; null where there is none.
+    HGLOBAL TakeStitched();
+
 protected:
     BOOL OnInitDialog() override;
     // Rather than hiding the frame while the framing goes on, as a modeless
@@ -80,6 +101,8 @@ protected:
     void OnExitSizeMove();
     void OnActivate(UINT nState, HWND hWndOther, BOOL bMinimized);
     int OnMouseActivate(HWND hDesktopWnd, UINT nHitTest, UINT message);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnHotKey(int nHotKeyId);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
@@ -103,9 +126,14 @@ private:
     bool TakesCommands() const;
     // Asks the tool window to end the framing that way.
     void PostFramingEnded(FramingEnd how) const;
-    // The mouse through the frame or not, and the activation taken or not,
+    // The mouse through the frame or not, and the activation taken or not;
     // as the countdown's phase has it.
+    void SetClickThrough(bool through);
     void ApplyCountdownInput();
+    void StartScrollCapture();
+    // The scrolling capture's size and state, on its sign and as the
+    // window's text.
+    void ShowScrollReadout();
     // The countdown's timer, set for its next change.
     void ArmCountdownTimer();
     // The loupe on the edge pixel of the frame as it is now, kept for a
@@ -115,6 +143,12 @@ private:
 
     // Shows the size, or the size being typed, as the window's text.
     void ShowReadoutAsText();
+    // The panels that the window's own drawing shows around pt, in the
+    // area of the screen given (screen coordinates), innermost first: read
+    // from one grab of it, with the frame and the tool window away.
+    std::vector<RECT> PanelsAt(POINT pt, const RECT& area);
+    // The fit's chain ends: the frame was placed otherwise.
+    void EndFitChain() { m_fitChain.clear(); }
 
     CWnd& m_tool;
     CWorkedInWindow& m_workedIn;
@@ -126,4 +160,15 @@ private:
     SizingEdge m_sizingEdge = SizingEdge::None;  // the edge a border drag moves
     bool m_bLoupeStep = false;  // a key step, which shows the loupe, is moving the frame
     CLoupe m_loupe;
+    // The frames a double-click fitted and the wheel steps through,
+    // innermost first; the one the frame stands at; where that put it; and
+    // the part of a wheel notch not yet taken.
+    std::vector<RECT> m_fitChain;
+    size_t m_fitStep = 0;
+    RECT m_fitPlaced{};
+    int m_wheelRest = 0;
+    std::unique_ptr<CScrollCapture> m_scroll;  // while a scrolling capture runs
+    CTextSign m_scrollSign;                    // its size and state, beside the frame
+    LONGLONG m_scrollFrom = 0;                 // when the frame became a ring
+    int m_scrollShown = -1;                    // what the sign shows: rows, paused and full together
 };

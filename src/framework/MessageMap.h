@@ -112,3 +112,8 @@ protected:                                                      \
     AFX_ENTRY(WM_SETTINGCHANGE, 0, 0, 0,                                                       \
               AFX_SELF->OnSettingChange(static_cast<UINT>(wParam), reinterpret_cast<LPCWSTR>(lParam)); return 0;)
 #define ON_WM_DISPLAYCHANGE() AFX_ENTRY(WM_DISPLAYCHANGE, 0, 0, 0, AFX_SELF->OnDisplayChange(); return 0;)
+#define ON_WM_MOUSEWHEEL()                                                                     \
+    AFX_ENTRY(WM_MOUSEWHEEL, 0, 0, 0,                                                          \
+              return AFX_SELF->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), \
+                                            CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));)
+#define ON_WM_HOTKEY() AFX_ENTRY(WM_HOTKEY, 0, 0, 0, AFX_SELF->OnHotKey(static_cast<int>(wParam)); return 0;)

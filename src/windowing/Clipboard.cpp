@@ -18,20 +18,28 @@ bool PutDibOnClipboard(HWND hOwner, HANDLE hDIB)
         return false;
     }
     std::memcpy(pCopy, hDIB, bytes);
-    MakeOpaque(pCopy, bytes);
     ::GlobalUnlock(hCopy);
+    if (GiveDibToClipboard(hOwner, hCopy))
+        return true;
+    ::GlobalFree(hCopy);
+    return false;
+}
+
+bool GiveDibToClipboard(HWND hOwner, HGLOBAL hDIB)
+{
+    void* pixels = ::GlobalLock(hDIB);
+    if (!pixels)
+        return false;
+    MakeOpaque(pixels, ::GlobalSize(hDIB));
+    ::GlobalUnlock(hDIB);
     // Another program may hold the clipboard for a moment (a clipboard
     // manager reading what changed): it is tried a few times.
     bool opened = false;
     for (int attempt = 0; attempt < 10 && !(opened = ::OpenClipboard(hOwner) != FALSE); ++attempt)
         ::Sleep(10);
-    if (!opened) {
-        ::GlobalFree(hCopy);
+    if (!opened)
         return false;
-    }
-    const bool put = ::EmptyClipboard() && ::SetClipboardData(CF_DIB, hCopy);
+    const bool put = ::EmptyClipboard() && ::SetClipboardData(CF_DIB, hDIB);
     ::CloseClipboard();
-    if (!put)
-        ::GlobalFree(hCopy);
     return put;
 }

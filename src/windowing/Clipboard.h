@@ -11,3 +11,8 @@
 // (another program holds it); once it is emptied, only the system's
 // refusal of the picture itself could leave it empty.
 bool PutDibOnClipboard(HWND hOwner, HANDLE hDIB);
+
+// As PutDibOnClipboard, with no copy: the movable block that holds the
+// packed DIB (unlocked) is made opaque and given to the clipboard, which
+// owns it once this returns true. On false it is still the caller's.
+bool GiveDibToClipboard(HWND hOwner, HGLOBAL hDIB);

@@ -15,6 +15,7 @@ struct Monitor {
 
 // A top-level window as the double-click's fit weighs it.
 struct SeenWindow {
+    HWND handle = nullptr;
     std::wstring className;
     DWORD style = 0, exStyle = 0;
     bool cloaked = false;  // hidden by the compositor: on another virtual desktop, say
@@ -22,6 +23,16 @@ struct SeenWindow {
     bool shell = false;    // the shell's desktop window
     bool hit = false;      // the one the mouse would click at the point the fit is for
     RECT bounds{};         // its visible bounds (VisibleBounds)
+};
+
+// A child window of a top-level window, as the fit weighs it.
+struct SeenChild {
+    int parent = -1;            // its parent's index in the list; -1 for the top-level window
+    RECT bounds{};              // its window rectangle, in screen coordinates
+    RECT client{};              // its client area, which its own children are clipped to
+    bool visible = true;        // shown, and so are its ancestors
+    bool groupBox = false;      // a frame drawn around other controls, which clicks pass to them
+    bool mouseThrough = false;  // one the mouse goes through (WS_EX_TRANSPARENT)
 };
 
 // A window of that size in the bottom-right corner of the main monitor's

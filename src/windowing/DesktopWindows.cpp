@@ -100,6 +100,7 @@ std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough)
             if (!::IsWindowVisible(hWnd) || ::IsIconic(hWnd))
                 return TRUE;
             SeenWindow w;
+            w.handle = hWnd;
             WCHAR name[64] = {};
             ::GetClassNameW(hWnd, name, static_cast<int>(std::size(name)));
             w.className = name;
@@ -117,4 +118,46 @@ std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough)
         },
         reinterpret_cast<LPARAM>(&g));
     return std::move(g.windows);
+}
+
+RECT ClientOnScreen(HWND hWnd)
+{
+    RECT client{};
+    ::GetClientRect(hWnd, &client);
+    ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+std::vector<SeenChild> ChildWindows(HWND hWnd)
+{
+    struct Walk {
+        std::vector<HWND> handles, parents;
+        std::vector<SeenChild> children;
+    } walk;
+    ::EnumChildWindows(
+        hWnd,
+        [](HWND hChild, LPARAM lParam) -> BOOL {
+            auto& w = *reinterpret_cast<Walk*>(lParam);
+            SeenChild c;
+            ::GetWindowRect(hChild, &c.bounds);
+            c.client = ClientOnScreen(hChild);
+            c.visible = ::IsWindowVisible(hChild) != FALSE;
+            const LONG style = ::GetWindowLongW(hChild, GWL_STYLE);
+            WCHAR name[16] = {};
+            ::GetClassNameW(hChild, name, static_cast<int>(std::size(name)));
+            c.groupBox = ::lstrcmpiW(name, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+            c.mouseThrough = (::GetWindowLongW(hChild, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+            w.handles.push_back(hChild);
+            w.parents.push_back(::GetParent(hChild));
+            w.children.push_back(c);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    // Each child's parent by its place in the list; the window's own
+    // children have none.
+    for (size_t i = 0; i < walk.children.size(); ++i) {
+        const auto at = std::find(walk.handles.begin(), walk.handles.end(), walk.parents[i]);
+        walk.children[i].parent = at == walk.handles.end() ? -1 : static_cast<int>(at - walk.handles.begin());
+    }
+    return std::move(walk.children);
 }

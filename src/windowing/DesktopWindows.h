@@ -11,6 +11,11 @@ std::vector<Monitor> DesktopMonitors();
 // The bounds of the monitor that shows pt, or the nearest one.
 RECT MonitorBoundsAt(POINT pt);
 
+// Every child window of hWnd, each after its parent, and hWnd's client
+// area in screen coordinates.
+std::vector<SeenChild> ChildWindows(HWND hWnd);
+RECT ClientOnScreen(HWND hWnd);
+
 // Every shown, not minimised top-level window in the z-order, the topmost
 // first; the one that the system would give a click at pt is marked, as if
 // hThrough (the frame under the pointer) let the mouse through.

@@ -1366,6 +1366,461 @@ def scenario_save():
     t.check(written == {"noise.png", "noise.JPG", "noise.bmp"}, "written: %s" % sorted(written))
 
 
+@contextlib.contextmanager
+def elements_probe(x, y):
+    """The probe's window of elements at x, y, and their rectangles by name
+    (the window, its pane and button, the outer, middle and inner panels it
+    draws without windows)."""
+    proc = subprocess.Popen([t.WINE64, win_probe, "elements", str(x), str(y)], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE)
+    try:
+        rects = {}
+        for line in iter(proc.stdout.readline, b""):
+            words = line.decode().split()
+            if words == ["shown"]:
+                break
+            rects[words[0]] = tuple(int(v) for v in words[1:])
+        t.check(len(rects) == 6, "the probe's elements were not made: %s" % rects)
+        yield rects
+    finally:
+        proc.stdin.close()
+        proc.wait(timeout=20)
+
+
+def wheel(away):
+    """One notch of the wheel, away from the user or towards."""
+    xdo("click", "4" if away else "5")
+
+
+def fit_over(tool, frame, x, y):
+    """The frame dragged so that its middle is over x, y, and double-clicked
+    there."""
+    fx, fy, fw, fh = geometry(frame)
+    drag_frame_to(tool, frame, x - fw // 2, y - fh // 2)
+    time.sleep(0.3)
+    double_click(x, y)
+
+
+def scenario_elements():
+    """The fit to what the eye sees. A double-click over a button that a
+    pane (a child window) holds fits the frame to the button; notches of
+    the wheel away from the user step out to the pane, the window and the
+    screen, and back in. Over panels that the window draws itself, nested
+    three deep with text in the innermost, the double-click fits the inner
+    panel, and the wheel steps to the middle one, the outer one and the
+    window."""
+    with elements_probe(200, 150) as rects:
+        wait_for("the probe's window drawn", lambda: visible("^Probe elements$"))
+        time.sleep(0.5)
+        screen_rect = (0, 0) + screen
+        with vistrel() as (app, tool):
+            press(tool)
+            frame = wait_for("the frame", lambda: frame_window(tool))
+            bx, by, bw, bh = rects["button"]
+            fit_over(tool, frame, bx + bw // 2, by + bh // 2)
+            fitted(frame, rects["button"], "the button in the pane")
+            for name, rect in (("the pane", rects["pane"]), ("the window", rects["window"]),
+                               ("the screen", screen_rect)):
+                wheel(True)
+                fitted(frame, rect, name + ", a notch out")
+            wheel(True)
+            time.sleep(0.3)
+            t.check(geometry(frame) == screen_rect, "a notch past the screen moved the frame")
+            for name, rect in (("the window", rects["window"]), ("the pane", rects["pane"]),
+                               ("the button", rects["button"])):
+                wheel(False)
+                fitted(frame, rect, name + ", a notch back in")
+            docked_to(tool, rects["button"])
+
+            ix, iy, iw, ih = rects["inner"]
+            fit_over(tool, frame, ix + iw // 2, iy + ih // 2)
+            fitted(frame, rects["inner"], "the inner panel drawn without a window")
+            for name in ("middle", "outer", "window"):
+                wheel(True)
+                fitted(frame, rects[name], "the %s, a notch out" % name)
+            xdo("key", "Escape")
+
+
+@contextlib.contextmanager
+def wine_program(args, name):
+    """A program of Wine's own, run until the block ends; yields its window's
+    caption (a visible window whose name matches name)."""
+    proc = subprocess.Popen([t.WINE64] + args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    caption = None
+    try:
+        wid = wait_for("%s's window" % args[0], lambda: visible(name))[0]
+        caption = window_name(wid)
+        time.sleep(1)
+        yield caption
+    finally:
+        if caption:
+            t.wine([win_probe, "close", caption])
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def child_rect(caption, what):
+    """A child window's rectangle (x, y, width, height), as the probe reads
+    it from the system: by its text, or its class given as class=NAME."""
+    r = t.wine([win_probe, "child", caption, what], stdout=subprocess.PIPE)
+    t.check(r.returncode == 0, "no child %s in %r" % (what, caption))
+    return tuple(int(v) for v in r.stdout.decode().split())
+
+
+def scenario_real_fits():
+    """Programs nobody here wrote. A double-click on the text of Wine's own
+    Notepad fits the frame to its text area, on winecfg's list of
+    applications to the list: each exactly the rectangle the system gives
+    the control. On winecfg's OK button, smaller than the frame can be, the
+    frame takes the button's place, grown to its least size."""
+    text = os.path.join(work, "lines.txt")
+    with open(text, "w") as f:
+        f.write("".join("Line %d of a text that Notepad shows\r\n" % i for i in range(200)))
+    least = 150
+    for args, name, children in ((["notepad", t.unix_to_wine(text)], "lines", ["class=Edit"]),
+                                 (["winecfg"], "^Wine", ["class=SysListView32", "OK"])):
+        with wine_program(args, name) as caption:
+            with vistrel() as (app, tool):
+                press(tool)
+                frame = wait_for("the frame", lambda: frame_window(tool))
+                for child in children:
+                    x, y, w, h = child_rect(caption, child)
+                    fit_over(tool, frame, x + w // 2, y + h // 2)
+                    fitted(frame, (x, y, max(w, least), max(h, least)), "%s in %s" % (child, caption))
+                xdo("key", "Escape")
+
+
+def stitched_matches(result, before, doc, doc_rect, content, last_shown, size):
+    """Whether a stitched picture is exactly what the area showed: the rows
+    above the document's content as the screen showed them before (the
+    picture, the document's header), the document's rows from its top to
+    the last one shown, and the rows below its content (its status bar, the
+    picture). The area lies somewhere inside the frame's border; each place
+    it may be is tried. Returns the place, or None."""
+    import numpy
+    w, h = size
+    dx0, dy0, dw, dh = doc_rect
+    top, bottom = content
+    res = numpy.asarray(result.convert("RGB"))
+    shot = numpy.asarray(before.convert("RGB"))
+    rows = numpy.asarray(doc.convert("RGB"))
+    for ay in range(frame_at[1], frame_at[1] + 16):
+        for ax in range(frame_at[0], frame_at[0] + 16):
+            if ay >= top or ay + h <= bottom or ax < dx0 or ax + w > dx0 + dw:
+                continue
+            expected = numpy.concatenate([shot[ay:top, ax:ax + w], rows[:last_shown, ax - dx0:ax - dx0 + w],
+                                          shot[bottom:ay + h, ax:ax + w]])
+            if expected.shape == res.shape and (expected == res).all():
+                return ax, ay
+    return None
+
+
+def scenario_scroll():
+    """The whole page. Over a window of the test's own that draws a long
+    document with a header and a status bar that stay put, Shift+Enter
+    starts a scrolling capture: the frame becomes a ring the wheel goes
+    through; notches, a fling of many, a few notches back and more, and
+    Enter: the picture on the Desktop is the rows above the document, its
+    header once, every line from the top to the last one shown once and in
+    order, and its status bar once, to the byte; nothing of Vistrel in any
+    row. Under a fading compositor; once with the document scrolling a
+    notch at a time and once in smooth steps."""
+    global frame_at
+    for smooth in (False, True):
+        render = os.path.join(work, "document.bmp")
+        doc_rect = (100, 80, 560, 600)
+        options = ["smooth"] if smooth else []
+        proc = subprocess.Popen([t.WINE64, win_probe, "document"] + [str(v) for v in doc_rect] + options +
+                                ["render=" + t.unix_to_wine(render)], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            words = proc.stdout.readline().decode().split()
+            content = (int(words[1]), int(words[2]))
+            t.check(proc.stdout.readline().strip() == b"shown", "the document was not shown")
+            wait_for("the document drawn", lambda: visible("^Probe document$"))
+            time.sleep(0.5)
+            before = t.screenshot()
+            with vistrel() as (app, tool):
+                press(tool)
+                frame = wait_for("the frame", lambda: frame_window(tool))
+                fx, fy, fw, fh = geometry(frame)
+                click(fx + fw // 2, fy + fh // 2)
+                time.sleep(0.3)
+                xdo("type", "--delay", "20", "480x640")
+                xdo("key", "Return")
+                wait_for("the typed size", lambda: geometry(frame)[2:] == (480, 640), timeout=5)
+                frame_at = drag_frame_to(tool, frame, 140, 60)
+                time.sleep(0.3)
+                xdo("key", "shift+Return")
+                size = wait_for("the scrolling capture's size as the frame's text",
+                                lambda: re.match(r"^(\d+) × (\d+)", window_name(frame)))
+                size = (int(size.group(1)), int(size.group(2)))
+                time.sleep(0.3)
+                xdo("mousemove", "380", "380")
+                offsets = []
+                def scroll(notches, away=False, delay=0.25):
+                    for _ in range(notches):
+                        wheel(away)
+                        time.sleep(delay)
+                scroll(3)
+                scroll(10, delay=0.03)  # a fling
+                time.sleep(0.5)
+                scroll(3, away=True)
+                scroll(8)
+                time.sleep(1)
+                text = window_name(frame)
+                t.check(re.match(r"^480|^4\d\d × \d+$", text) is not None, "the frame's text is %r" % text)
+                xdo("key", "Return")
+                wait_for("the editor", lambda: visible("^Editor"), timeout=20)
+                close_editor()
+            proc.stdin.close()
+            for line in proc.stdout.read().decode().split("\n"):
+                if line.startswith("offset"):
+                    offsets.append(int(line.split()[1]))
+            proc.wait(timeout=20)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        t.check(offsets, "the document never scrolled")
+        deepest = max(offsets)
+        result = t.read_bmp(shot_path)
+        doc = Image.open(render)
+        place = stitched_matches(result, before, doc, doc_rect, content,
+                                 deepest + content[1] - content[0], size)
+        if place is None:
+            kept = os.path.join(work, "stitched-%s.png" % ("smooth" if smooth else "notches"))
+            result.save(kept)
+            before.save(os.path.join(work, "before-%s.png" % ("smooth" if smooth else "notches")))
+            t.fail("the stitched picture (%s, %s) is not the document's rows 0 to %d; kept as %s" %
+                   (result.size, "smooth" if smooth else "notches", deepest + content[1] - content[0], kept))
+        print("stitched %s: %s, the area at %s" % ("smooth" if smooth else "notches", result.size, place))
+        # The next document's window may get the X id of this one, which the
+        # compositor still fades out: it would not draw the new one.
+        time.sleep(1)
+
+
+@contextlib.contextmanager
+def document_probe(doc_rect, render):
+    """The probe's long document at doc_rect (x, y, width, height), its lines
+    rendered to render; yields its content's rows on the screen (top,
+    bottom) and a list that a thread of its own fills with each scroll's
+    offset, as the probe tells them."""
+    import threading
+    proc = subprocess.Popen([t.WINE64, win_probe, "document"] + [str(v) for v in doc_rect] +
+                            ["render=" + t.unix_to_wine(render)], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    offsets = []
+    try:
+        words = proc.stdout.readline().decode().split()
+        content = (int(words[1]), int(words[2]))
+        t.check(proc.stdout.readline().strip() == b"shown", "the document was not shown")
+
+        def read():
+            for line in iter(proc.stdout.readline, b""):
+                if line.startswith(b"offset"):
+                    offsets.append(int(line.split()[1]))
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        wait_for("the document drawn", lambda: visible("^Probe document$"))
+        yield content, offsets
+    finally:
+        proc.stdin.close()
+        proc.wait(timeout=20)
+
+
+def scenario_mixed():
+    """Every gesture of the frame, in a random order (VISTREL_E2E_ROUNDS of
+    them, VISTREL_E2E_SEED), under a fading compositor: a size typed and
+    arrow keys that show the loupe, ended at once by Enter, Ctrl+C, a
+    countdown or Ctrl+S; a double-click fit to a control or a drawn panel
+    and notches of the wheel out and back in; a scrolling capture of a long
+    document ended by Enter, Ctrl+C or Escape; a size dropped with Escape.
+    Every picture is checked against the screen as it was before Vistrel
+    started, to the pixel (a stitched one against the document's rows)."""
+    import collections
+    import random
+    rounds = int(os.environ.get("VISTREL_E2E_ROUNDS", "12"))
+    seed = int(os.environ.get("VISTREL_E2E_SEED", "1"))
+    rng = random.Random(seed)
+    render = os.path.join(work, "document.bmp")
+    doc_rect = (1100, 80, 560, 600)
+    clip_path = os.path.join(work, "clipboard.bmp")
+    counts = collections.Counter()
+
+    def same_as_before(img, rect, what):
+        x, y, w, h = rect
+        worst, at = t.compare(img, before.crop((x, y, x + w, y + h)))
+        if at is not None:
+            kept = os.path.join(work, "mixed-%d.png" % sum(counts.values()))
+            img.save(kept)
+            t.fail("%s (seed %d, gesture %d, %s): the picture differs from the screen at %s by %d; kept as %s" %
+                   (what, seed, sum(counts.values()), rect, at, worst, kept))
+
+    def clipboard():
+        if os.path.exists(clip_path):
+            os.remove(clip_path)
+        r = t.wine([win_probe, "clipboard", t.unix_to_wine(clip_path)], stdout=subprocess.PIPE)
+        t.check(r.returncode == 0, "the clipboard holds no picture")
+        return Image.open(clip_path)
+
+    def end(frame, rect, how, what):
+        """Ends a frame at rect (its capture's rectangle) by how, and checks
+        the picture it gives."""
+        starts = len(editor_starts())
+        if how == "enter":
+            xdo("key", "Return")
+        elif how == "copy":
+            xdo("key", "ctrl+c")
+        elif how == "countdown":
+            xdo("key", "ctrl+Return")
+        if how in ("enter", "countdown"):
+            wait_for("the editor after %s" % what, lambda: len(editor_starts()) == starts + 1,
+                     timeout=15 if how == "countdown" else 10)
+            same_as_before(t.read_bmp(shot_path), rect, what)
+            close_editor()
+        elif how == "copy":
+            wait_for("the frame to go", lambda: not visible_id(frame))
+            time.sleep(0.3)
+            same_as_before(clipboard(), rect, what)
+        elif how == "save":
+            xdo("key", "ctrl+s")
+            wait_for("the save dialog", lambda: visible("保存"))
+            time.sleep(0.5)
+            name = "mixed-%d.png" % sum(counts.values())
+            xdo("key", "ctrl+a")
+            xdo("type", "--delay", "20", desktop_dir + "\\" + name)
+            xdo("key", "Return")
+            saved = os.path.join(os.path.dirname(shot_path), name)
+            wait_for("the file " + name, lambda: os.path.exists(saved))
+            wait_for("the frame to go", lambda: not visible_id(frame))
+            time.sleep(0.3)
+            same_as_before(Image.open(saved), rect, what)
+            os.remove(saved)
+
+    def new_frame(tool):
+        wait_for("the tool window in its corner", lambda: in_corner(tool))
+        press(tool)
+        frame = wait_for("the frame", lambda: frame_window(tool))
+        fx, fy, fw, fh = geometry(frame)
+        click(fx + fw // 2, fy + fh // 2)  # the frame active, whatever went before
+        time.sleep(0.2)
+        return frame
+
+    def placed(tool, frame, w, h, x, y):
+        xdo("type", "--delay", "20", "%dx%d" % (w, h))
+        xdo("key", "Return")
+        wait_for("the typed size", lambda: geometry(frame)[2:] == (w, h), timeout=5)
+        return drag_frame_to(tool, frame, x, y)
+
+    with elements_probe(150, 100) as rects, document_probe(doc_rect, render) as (content, offsets):
+        wait_for("the probe's window drawn", lambda: visible("^Probe elements$"))
+        time.sleep(1)
+        before = t.screenshot()
+        doc = Image.open(render)
+        with vistrel() as (app, tool):
+            for _ in range(rounds):
+                gesture = rng.choice(["keys", "keys", "fit", "scroll", "escape"])
+                how = {"keys": rng.choice(["enter", "copy", "countdown", "save"]),
+                       "fit": rng.choice(["enter", "copy"]),
+                       "scroll": rng.choice(["enter", "copy", "escape"]),
+                       "escape": "escape"}[gesture]
+                counts[gesture + " " + how] += 1
+                what = "%s, ended by %s" % (gesture, how)
+                print("gesture %d: %s" % (sum(counts.values()), what), flush=True)
+                frame = new_frame(tool)
+                if gesture == "keys":
+                    # Somewhere clear of the probes, then arrows (the loupe
+                    # shows), and the end at once.
+                    w, h = rng.randrange(150, 400), rng.randrange(150, 300)
+                    x, y = rng.randrange(160, 1080 - w - 8), rng.randrange(560, 1040 - h - 8)
+                    fx, fy, fw, fh = placed(tool, frame, w, h, x, y)
+                    keys = [rng.choice(["Right", "Down", "shift+Right", "shift+Down"]) for _ in range(rng.randrange(5))]
+                    for key in keys:
+                        fx += key == "Right"
+                        fy += key == "Down"
+                        fw += key == "shift+Right"
+                        fh += key == "shift+Down"
+                    if keys:
+                        xdo("key", "--delay", "30", *keys)
+                    end(frame, (fx, fy, fw, fh), how, what)
+                elif gesture == "fit":
+                    name = rng.choice(["button", "inner"])
+                    rx, ry, rw, rh = rects[name]
+                    # Small enough to be dragged over the element whole.
+                    xdo("type", "--delay", "20", "200x160")
+                    xdo("key", "Return")
+                    wait_for("the typed size", lambda: geometry(frame)[2:] == (200, 160), timeout=5)
+                    fit_over(tool, frame, rx + rw // 2, ry + rh // 2)
+                    fitted(frame, rects[name], "the %s" % name)
+                    out = rng.randrange(4)
+                    for _ in range(out):
+                        wheel(True)
+                        time.sleep(0.1)
+                    for _ in range(out):
+                        wheel(False)
+                        time.sleep(0.1)
+                    fitted(frame, rects[name], "the %s, back in" % name)
+                    end(frame, rects[name], how, what)
+                elif gesture == "scroll":
+                    at = placed(tool, frame, 480, 640, doc_rect[0] + 40, doc_rect[1] - 20)
+                    xdo("key", "shift+Return")
+                    size = wait_for("the scrolling capture's size as the frame's text",
+                                    lambda: re.match(r"^(\d+) × (\d+)", window_name(frame)))
+                    area = (int(size.group(1)), int(size.group(2)))
+                    time.sleep(0.3)
+                    xdo("mousemove", str(at[0] + 240), str(at[1] + 320))
+                    seen = len(offsets)
+                    for _ in range(rng.randrange(1, 4)):
+                        for _ in range(rng.randrange(1, 8)):
+                            wheel(False)
+                            time.sleep(rng.choice([0.02, 0.1, 0.25]))
+                        for _ in range(rng.randrange(3)):
+                            wheel(True)
+                            time.sleep(0.1)
+                    time.sleep(0.6)
+                    deepest = max(offsets[seen:], default=0)
+                    if how == "escape":
+                        xdo("key", "Escape")
+                        wait_for("the frame back", lambda: geometry(frame) == at and
+                                 re.match(r"^480 × 640$", window_name(frame)), timeout=5)
+                        xdo("key", "Escape")
+                        wait_for("the frame to go", lambda: not visible_id(frame))
+                    else:
+                        starts = len(editor_starts())
+                        xdo("key", "Return" if how == "enter" else "ctrl+c")
+                        if how == "enter":
+                            wait_for("the editor", lambda: len(editor_starts()) == starts + 1, timeout=15)
+                            result = t.read_bmp(shot_path)
+                        else:
+                            wait_for("the frame to go", lambda: not visible_id(frame))
+                            time.sleep(0.3)
+                            result = clipboard()
+                        global frame_at
+                        frame_at = at
+                        if not stitched_matches(result, before, doc, doc_rect, content,
+                                                deepest + content[1] - content[0], area):
+                            kept = os.path.join(work, "mixed-stitched-%d.png" % sum(counts.values()))
+                            result.save(kept)
+                            t.fail("%s (seed %d): the stitched picture %s is not the document's rows 0 to %d;"
+                                   " kept as %s" % (what, seed, result.size, deepest + content[1] - content[0], kept))
+                        if how == "enter":
+                            close_editor()
+                    # The document back at its top for what follows.
+                    xdo("mousemove", str(doc_rect[0] + 280), str(doc_rect[1] + 300))
+                    for _ in range(deepest // 60 + 2):
+                        wheel(True)
+                    wait_for("the document at its top", lambda: not offsets or offsets[-1] == 0, timeout=10)
+                    time.sleep(0.3)
+                else:
+                    xdo("type", "--delay", "20", "%dx" % rng.randrange(150, 900))
+                    xdo("key", "Escape", "Escape")
+                    wait_for("the frame to go", lambda: not visible_id(frame))
+                    t.check(not visible("^Editor"), "Escape captured")
+    print("mixed, seed %d: %s" % (seed, ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
+
+
 def centred(fw, fh):
     """Where the first press puts a frame of fw x fh: the primary's middle."""
     left, top, right, bottom = primary
@@ -1461,6 +1916,8 @@ DESKTOPS = {
     "composited_fading": ("composited", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
     "composited_shadows": ("composited", dict(compositor=["-c"]), {}),
     "handback": ("handback", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
+    "scroll": ("scroll", dict(compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
+    "mixed": ("mixed", dict(screen="1920x1080x24", compositor=["-f", "-F", "-O", "0.028", "-D", "10"]), {}),
     "capture_dpi144": ("scaled", dict(registry=log_pixels(144)), {"dpi": "144"}),
     "capture_dpi192": ("scaled", dict(registry=log_pixels(192)), {"dpi": "192"}),
     "monitors": ("monitors", dict(screen="3584x1600x24", monitors=[

@@ -32,6 +32,22 @@
 //               the client's column X; keys: prints "key" and the key's
 //               code for each key it is given
 //   foreground  prints the caption of the window that has the activation
+//   elements X Y
+//               shows a window of 760 x 460 at X, Y with a pane (a child
+//               window) holding a button (a grandchild), and panels nested
+//               three deep drawn beside them without windows; prints each
+//               element's rectangle ("NAME X Y W H") and "shown", and keeps
+//               it until its standard input ends
+//   document X Y W H [smooth] [render=PATH]
+//               shows a long document that the wheel scrolls (in steps
+//               with smooth), a header and a status bar that stay
+//               put; prints "content TOP BOTTOM line L lines N" and
+//               "shown", then "offset PIXELS" at each scroll, until its
+//               standard input ends; with render=, first writes the
+//               document's lines as a BMP file, top row first
+//   child CAPTION TEXT|class=NAME
+//               prints the rectangle of the child window with that text or
+//               class (or its child's) in the window with that caption
 //   clipboard PATH
 //               writes the clipboard's device-independent bitmap as a BMP
 //               file and prints its width and height; exit code 1 if the
@@ -40,6 +56,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +145,253 @@ LRESULT CALLBACK BandsWithPopupProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     return BandsProc(hwnd, message, wParam, lParam);
 }
 
+// Serves the thread's windows (they repaint what others uncover) until
+// standard input ends.
+void ServeUntilInputEnds()
+{
+    const DWORD thread = ::GetCurrentThreadId();
+    HANDLE reader = ::CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+            while (std::getchar() != EOF) {
+            }
+            ::PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p)), WM_QUIT, 0, 0);
+            return 0;
+        },
+        reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(thread)), 0, nullptr);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&msg);
+    ::WaitForSingleObject(reader, INFINITE);
+    ::CloseHandle(reader);
+}
+
+// Panels drawn without child windows, nested three deep, each a one-pixel
+// border on a fill of its own, with lines of text inside the innermost:
+// the part of a window that a browser or a new app draws itself.
+constexpr RECT kOuterPanel{360, 20, 740, 440}, kMiddlePanel{380, 40, 720, 420}, kInnerPanel{420, 80, 680, 380};
+
+LRESULT CALLBACK ElementsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return Painted(hwnd, [](HDC dc, const RECT& client) {
+        FillWith(dc, client, RGB(240, 240, 240));
+        const struct { RECT r; COLORREF border, fill; } panels[] = {
+            {kOuterPanel, RGB(120, 120, 120), RGB(255, 255, 255)},
+            {kMiddlePanel, RGB(40, 80, 160), RGB(220, 232, 250)},
+            {kInnerPanel, RGB(60, 60, 60), RGB(255, 255, 255)},
+        };
+        for (const auto& p : panels) {
+            FillWith(dc, p.r, p.border);
+            FillWith(dc, RECT{p.r.left + 1, p.r.top + 1, p.r.right - 1, p.r.bottom - 1}, p.fill);
+        }
+        ::SetBkMode(dc, TRANSPARENT);
+        for (int y = kInnerPanel.top + 12; y + 14 < kInnerPanel.bottom; y += 18) {
+            RECT line{kInnerPanel.left + 10, y, kInnerPanel.right - 10, y + 16};
+            ::DrawTextW(dc, L"A card of text, drawn without a window.", -1, &line, DT_SINGLELINE);
+        }
+    });
+}
+
+// A window of the test's own with a pane (a child window) holding a button
+// (a grandchild), and beside them panels drawn without windows; prints each
+// element's rectangle on the screen, then keeps the window until standard
+// input ends.
+int ShowElementsUntilInputEnds(int x, int y)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ElementsProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VistrelProbeElements";
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    ::RegisterClassW(&wc);
+    HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Probe elements", WS_POPUP | WS_VISIBLE, x, y, 760, 460,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+    HWND pane = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_WHITERECT, 20, 20, 300,
+                                  260, hwnd, nullptr, wc.hInstance, nullptr);
+    HWND button = ::CreateWindowExW(0, L"BUTTON", L"Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 40, 200, 160,
+                                    pane, nullptr, wc.hInstance, nullptr);
+    if (!hwnd || !pane || !button)
+        return 1;
+    ::UpdateWindow(hwnd);
+    const auto print = [](const char* name, RECT r) {
+        std::printf("%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    print("window", r);
+    ::GetWindowRect(pane, &r);
+    print("pane", r);
+    ::GetWindowRect(button, &r);
+    print("button", r);
+    for (const auto& [name, panel] : {std::pair{"outer", kOuterPanel}, std::pair{"middle", kMiddlePanel},
+                                      std::pair{"inner", kInnerPanel}})
+        print(name, RECT{panel.left + x, panel.top + y, panel.right + x, panel.bottom + y});
+    std::puts("shown");
+    std::fflush(stdout);
+    ServeUntilInputEnds();
+    ::DestroyWindow(hwnd);
+    return 0;
+}
+
+// A long document that the wheel scrolls, as a program's would: a header
+// and a status bar that stay put, and between them lines of 20 pixels, each
+// of its own colour and text, with a stretch of blank ones. A scroll moves
+// what is shown and paints the lines it uncovers afterwards, as programs
+// do; "smooth" scrolls each notch in steps of a quarter of what is pending.
+namespace document {
+constexpr int kHeader = 36, kFooter = 20, kLine = 20, kLines = 400, kNotch = 3 * kLine;
+int g_offset = 0, g_pending = 0;
+bool g_smooth = false;
+HFONT g_font = nullptr;
+
+bool Blank(int line) { return line >= 30 && line < 42; }
+
+// Document rows [from, to) into dc, whose row 0 is document row `from`.
+void DrawLines(HDC dc, int width, int from, int to, int top)
+{
+    ::SelectObject(dc, g_font);
+    ::SetBkMode(dc, TRANSPARENT);
+    for (int line = std::max(0, from / kLine); line * kLine < to && line < kLines; ++line) {
+        const int y = top + line * kLine - from;
+        const RECT r{0, y, width, y + kLine};
+        FillWith(dc, r, Blank(line) ? RGB(255, 255, 255) : RGB(200 + line * 7 % 56, 210 + line * 13 % 46, 230 - line % 30));
+        if (Blank(line))
+            continue;
+        ::SetTextColor(dc, RGB(line * 37 % 120, 0, line * 53 % 160));
+        wchar_t text[96];
+        ::wsprintfW(text, L"Line %d of the document %ls", line, line % 3 ? L"with some words" : L"- a shorter one");
+        RECT t{8 + line % 5 * 6, y + 2, width, y + kLine};
+        ::DrawTextW(dc, text, -1, &t, DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+RECT Content(HWND hwnd)
+{
+    RECT c;
+    ::GetClientRect(hwnd, &c);
+    return RECT{0, kHeader, c.right, c.bottom - kFooter};
+}
+
+// Whether the document could move all of dy.
+bool ScrollBy(HWND hwnd, int dy)
+{
+    const RECT content = Content(hwnd);
+    const int most = kLines * kLine - (content.bottom - content.top);
+    const int to = std::clamp(g_offset + dy, 0, std::max(0, most));
+    if (to == g_offset)
+        return dy == 0;
+    ::ScrollWindowEx(hwnd, 0, g_offset - to, &content, &content, nullptr, nullptr, SW_INVALIDATE);
+    const bool all = to == g_offset + dy;
+    g_offset = to;
+    std::printf("offset %d\n", g_offset);
+    std::fflush(stdout);
+    return all;
+}
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEWHEEL: {
+        const int dy = -GET_WHEEL_DELTA_WPARAM(wParam) * kNotch / WHEEL_DELTA;
+        if (!g_smooth) {
+            ScrollBy(hwnd, dy);
+        } else {
+            g_pending += dy;
+            ::SetTimer(hwnd, 1, 15, nullptr);
+        }
+        return 0;
+    }
+    case WM_TIMER: {
+        // A quarter of what is pending, at least a quarter notch: notches
+        // that come fast scroll faster, as browsers' do.
+        const int quarter = std::max(std::abs(g_pending) / 4, kNotch / 4);
+        const int step = g_pending > 0 ? std::min(g_pending, quarter) : std::max(g_pending, -quarter);
+        g_pending -= step;
+        if (!ScrollBy(hwnd, step))
+            g_pending = 0;  // at an end: the rest is dropped
+        if (!g_pending)
+            ::KillTimer(hwnd, 1);
+        return 0;
+    }
+    case WM_PAINT:
+        return Painted(hwnd, [hwnd](HDC dc, const RECT& client) {
+            const RECT content = Content(hwnd);
+            DrawLines(dc, client.right, g_offset, g_offset + content.bottom - content.top, content.top);
+            FillWith(dc, RECT{0, 0, client.right, kHeader}, RGB(30, 40, 70));
+            FillWith(dc, RECT{0, content.bottom, client.right, client.bottom}, RGB(230, 230, 230));
+            ::SetTextColor(dc, RGB(255, 255, 255));
+            RECT header{10, 10, client.right, kHeader};
+            ::DrawTextW(dc, L"Sticky header of the document", -1, &header, DT_SINGLELINE);
+            ::SetTextColor(dc, RGB(20, 20, 20));
+            RECT status{10, content.bottom + 2, client.right, client.bottom};
+            ::DrawTextW(dc, L"Status: ready", -1, &status, DT_SINGLELINE);
+        });
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Writes the whole document's lines, of the window's width, as a 24-bit
+// BMP file, top row first: what a scrolling capture stitches.
+bool Render(const char* path, int width)
+{
+    const int height = kLines * kLine;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = ::SelectObject(dc, bmp);
+    DrawLines(dc, width, 0, height, 0);
+    ::GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(14 + 40 + stride * height), 0, 0, 54};
+    FILE* f = std::fopen(path, "wb");
+    bool ok = f != nullptr;
+    if (f) {
+        std::fwrite(&fh, 14, 1, f);
+        std::fwrite(&bi.bmiHeader, 40, 1, f);
+        ok = std::fwrite(bits, stride, height, f) == static_cast<size_t>(height);
+        std::fclose(f);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(dc);
+    return ok;
+}
+}  // namespace document
+
+// Shows the document at the rectangle; prints its content area's rows on
+// the screen and its geometry, and each scroll's offset, until standard
+// input ends.
+int ShowDocumentUntilInputEnds(int x, int y, int w, int h, bool smooth, const char* render)
+{
+    using namespace document;
+    g_smooth = smooth;
+    g_font = ::CreateFontW(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
+                           L"Tahoma");
+    if (render && !Render(render, w))
+        return 1;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VistrelProbeDocument";
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    ::RegisterClassW(&wc);
+    HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Probe document", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    if (!hwnd)
+        return 1;
+    ::UpdateWindow(hwnd);
+    std::printf("content %d %d line %d lines %d\n", y + kHeader, y + h - kFooter, kLine, kLines);
+    std::puts("shown");
+    std::fflush(stdout);
+    ServeUntilInputEnds();
+    ::DestroyWindow(hwnd);
+    return 0;
+}
+
 struct ProbeOptions {
     bool hidden = false, topmost = false, bottom = false, maximised = false, popup = false, keys = false;
     std::wstring className = L"VistrelProbeWindow";
@@ -156,21 +420,7 @@ int ShowWindowUntilInputEnds(int x, int y, int w, int h, const ProbeOptions& o)
     ::UpdateWindow(hwnd);
     std::puts(hidden ? "made" : "shown");
     std::fflush(stdout);
-    const DWORD thread = ::GetCurrentThreadId();
-    HANDLE reader = ::CreateThread(
-        nullptr, 0,
-        [](LPVOID p) -> DWORD {
-            while (std::getchar() != EOF) {
-            }
-            ::PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p)), WM_QUIT, 0, 0);
-            return 0;
-        },
-        reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(thread)), 0, nullptr);
-    MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
-        ::DispatchMessageW(&msg);
-    ::WaitForSingleObject(reader, INFINITE);
-    ::CloseHandle(reader);
+    ServeUntilInputEnds();
     ::DestroyWindow(hwnd);
     return 0;
 }
@@ -257,6 +507,40 @@ int main(int argc, char** argv)
         std::printf("hung=%d answered=%d\n", hung ? 1 : 0, answered ? 1 : 0);
         return 0;
     }
+    if (argc >= 6 && std::strcmp(argv[1], "document") == 0) {
+        bool smooth = false;
+        const char* render = nullptr;
+        for (int i = 6; i < argc; ++i) {
+            if (std::strcmp(argv[i], "smooth") == 0)
+                smooth = true;
+            else if (std::strncmp(argv[i], "render=", 7) == 0)
+                render = argv[i] + 7;
+            else
+                return 2;
+        }
+        return ShowDocumentUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                          std::atoi(argv[5]), smooth, render);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "elements") == 0)
+        return ShowElementsUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "child") == 0) {
+        // The rectangle of the child with that text (or, given as
+        // class=NAME, of that class) in the window with that caption, each
+        // as given in UTF-16.
+        HWND top = ::FindWindowW(nullptr, WideArgument(2).c_str());
+        const std::wstring what = WideArgument(3);
+        const bool byClass = what.rfind(L"class=", 0) == 0;
+        const wchar_t* cls = byClass ? what.c_str() + 6 : nullptr;
+        const wchar_t* text = byClass ? nullptr : what.c_str();
+        HWND child = top ? ::FindWindowExW(top, nullptr, cls, text) : nullptr;
+        for (HWND h = top ? ::GetWindow(top, GW_CHILD) : nullptr; h && !child; h = ::GetWindow(h, GW_HWNDNEXT))
+            child = ::FindWindowExW(h, nullptr, cls, text);
+        RECT r{};
+        if (!child || !::GetWindowRect(child, &r))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
     if (argc == 2 && std::strcmp(argv[1], "foreground") == 0) {
         std::printf("%s\n", WindowText(::GetForegroundWindow()).c_str());
         return 0;
@@ -324,7 +608,7 @@ int main(int argc, char** argv)
         return ShowWindowUntilInputEnds(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                                         std::atoi(argv[5]), o);
     }
-    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | foreground | answers CAPTION | close CAPTION | hold PATH"
+    std::fprintf(stderr, "usage: win_probe load NAME | system | windows | foreground | elements X Y | document X Y W H [smooth] [render=PATH] | child CAPTION TEXT|class=NAME | answers CAPTION | close CAPTION | hold PATH"
                          " | window X Y W H [hidden|topmost|bottom|maximised|popup|keys|line=X|class=NAME...] | clipboard PATH\n");
     return 2;
 }

@@ -50,7 +50,7 @@ ALLOWED_IMPORTS = {
     "gdi32.dll": "BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateFontIndirectW CreatePalette CreatePen "
                  "CreateSolidBrush DeleteDC DeleteObject Ellipse GetDIBits GetDeviceCaps GetObjectW GetStockObject "
                  "GetSystemPaletteEntries GetTextExtentPoint32W LineTo MoveToEx PatBlt RealizePalette SelectObject "
-                 "SelectPalette SetBkMode SetTextColor CreateDIBSection GdiFlush",
+                 "SelectPalette SetBkMode SetTextColor CreateDIBSection GdiFlush CombineRgn CreateRectRgn",
     "comdlg32.dll": "GetSaveFileNameW",
     "imm32.dll": "ImmAssociateContext",
     "kernel32.dll":
@@ -59,7 +59,7 @@ ALLOWED_IMPORTS = {
         "FlushFileBuffers FreeLibrary GetCurrentProcessId GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
         "GetSystemDirectoryW GetTickCount64 GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalReAlloc GlobalSize "
         "GlobalUnlock LoadLibraryExW "
-        "GetFileInformationByHandleEx GetLocalTime MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
+        "GetFileInformationByHandleEx GetLocalTime lstrcmpiW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
         "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "
         # The run-times'.
         "CreateSemaphoreW DeleteCriticalSection EnterCriticalSection GetStartupInfoA InitializeCriticalSection "
@@ -79,6 +79,7 @@ ALLOWED_IMPORTS = {
                   "LoadCursorW MonitorFromPoint OpenClipboard RegisterClassW "
                   "SetClipboardData SetTimer GetForegroundWindow GetLastActivePopup IsWindow SetForegroundWindow "
                   "SystemParametersInfoW UpdateLayeredWindow WindowFromPoint "
+                  "EnumChildWindows EqualRect GetParent MapWindowPoints RegisterHotKey SetWindowRgn UnregisterHotKey "
                   "DefWindowProcW DestroyIcon DestroyWindow DispatchMessageW DrawIcon DrawTextW EnableWindow "
                   "EndPaint EnumDisplayMonitors EnumWindows FillRect GetActiveWindow GetAncestor GetClassNameW GetClientRect GetDC GetDesktopWindow "
                   "GetDlgItem GetKeyState GetMessageW GetMonitorInfoW GetShellWindow GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrameFixtures.h"
+#include "frame/ChildElements.h"
 #include "frame/FrameFit.h"
 
 namespace {
@@ -97,6 +98,96 @@ TEST(Fit, VisibleBoundsAreTheExtendedFrameWhereGiven)
     EXPECT_TRUE(SameRect(VisibleBounds(window, nullptr), window));
     EXPECT_TRUE(SameRect(VisibleBounds(window, &empty), window));
     EXPECT_TRUE(SameRect(VisibleBounds(window, &inverted), window));
+}
+
+// The child windows a double-click finds in the top-level window: the
+// innermost around the point and its ancestors, each clipped to what they
+// show; hidden ones, group boxes and those the mouse goes through passed
+// over; and where the window's own drawing is searched for panels.
+TEST(Fit, FindsTheInnermostChildWindowAndWhereToLookForPanels)
+{
+    const RECT client{108, 130, 892, 692};
+    const auto child = [](int parent, RECT bounds) {
+        SeenChild c;
+        c.parent = parent;
+        c.bounds = bounds;
+        c.client = RECT{bounds.left + 2, bounds.top + 2, bounds.right - 2, bounds.bottom - 2};
+        return c;
+    };
+    std::vector<SeenChild> children = {
+        child(-1, {110, 140, 500, 690}),  // 0: a pane
+        child(0, {150, 200, 480, 600}),   // 1: a list in it
+        child(1, {200, 300, 300, 340}),   // 2: a button in the list
+        child(0, {120, 150, 490, 680}),   // 3: hidden, over most of the pane
+        child(0, {140, 190, 490, 610}),   // 4: a group box around the list
+        child(-1, {100, 100, 900, 700}),  // 5: an overlay the mouse goes through
+        child(-1, {850, 600, 1000, 800}), // 6: hanging out of the window
+        child(1, {460, 580, 700, 700}),   // 7: in the list, mostly beyond it
+    };
+    children[3].visible = false;
+    children[4].groupBox = true;
+    children[5].mouseThrough = true;
+    const RECT none{};
+    const struct { POINT at; std::vector<RECT> chain; RECT painted; const char* what; } cases[] = {
+        {{250, 320}, {{200, 300, 300, 340}, {150, 200, 480, 600}, {110, 140, 500, 690}}, none,
+         "a button in a list in a pane"},
+        {{160, 650}, {{110, 140, 500, 690}}, none, "the pane alone, past the hidden child and the group box"},
+        {{700, 400}, {}, client, "no child: the window's own drawing"},
+        {{870, 650}, {{850, 600, 892, 692}}, none, "a child cut to the window's client area"},
+        {{470, 590}, {{460, 580, 478, 598}, {150, 200, 480, 600}, {110, 140, 500, 690}}, none,
+         "a child cut to its parent's client area"},
+        {{50, 50}, {}, none, "outside the client area"},
+    };
+    for (const auto& c : cases) {
+        const ChildrenFound found = ChildrenAt(c.at, client, children);
+        ASSERT_EQ(found.chain.size(), c.chain.size()) << c.what;
+        for (size_t i = 0; i < c.chain.size(); ++i)
+            EXPECT_TRUE(SameRect(found.chain[i], c.chain[i])) << c.what << " " << i << ": " << Show(found.chain[i]);
+        EXPECT_TRUE(SameRect(found.painted, c.painted)) << c.what << ": " << Show(found.painted);
+    }
+    // One child over the whole client area (a browser's, a new app's): it
+    // draws everything, and its pixels are searched.
+    const ChildrenFound surface = ChildrenAt({500, 400}, client, {child(-1, client)});
+    EXPECT_TRUE(SameRect(surface.painted, client)) << Show(surface.painted);
+    // A parent that is its own ancestor gives nothing and ends.
+    std::vector<SeenChild> loop = {child(1, {200, 200, 300, 300}), child(0, {150, 150, 350, 350})};
+    EXPECT_TRUE(ChildrenAt({250, 250}, client, loop).chain.size() <= 2);
+}
+
+// The frames the wheel steps through: the panels and child windows found,
+// innermost first, the window, its monitor's work area and the monitor;
+// each grown to the minimum as a fit grows it, none twice, and an element
+// that does not hold the one before passed over.
+TEST(Fit, TheChainGoesOutFromTheInnermostElementToTheMonitor)
+{
+    const SeenWindow plain = Window(L"Plain", {100, 100, 900, 700});
+    const std::vector<RECT> inner = {{300, 300, 340, 330}, {290, 290, 360, 350}, {200, 200, 600, 600}};
+    const std::vector<RECT> expected = {
+        {300, 300, 450, 450},  // the panel, grown to the minimum
+        {200, 200, 600, 600},  // the enclosing panel's frame is beside the panel's, not around it: passed over
+        {100, 100, 900, 700}, {0, 0, 1280, 752}, {0, 0, 1280, 800}};
+    const std::vector<RECT> chain = FitChain({310, 310}, plain, inner, kTwo);
+    ASSERT_EQ(chain.size(), expected.size());
+    for (size_t i = 0; i < chain.size(); ++i)
+        EXPECT_TRUE(SameRect(chain[i], expected[i])) << i << ": " << Show(chain[i]);
+
+    const SeenWindow max = Window(L"Max", {-8, -8, 1288, 760}, WS_VISIBLE | WS_MAXIMIZE);
+    const std::vector<RECT> maxChain = FitChain({600, 300}, max, {}, kTwo);
+    ASSERT_EQ(maxChain.size(), 2u);
+    EXPECT_TRUE(SameRect(maxChain[0], {0, 0, 1280, 752}));
+    EXPECT_TRUE(SameRect(maxChain[1], {0, 0, 1280, 800}));
+
+    const SeenWindow desktop = Window(L"WorkerW", {0, 0, 2304, 800});
+    const std::vector<RECT> desktopChain = FitChain({1500, 300}, desktop, inner, kTwo);
+    ASSERT_EQ(desktopChain.size(), 1u);
+    EXPECT_TRUE(SameRect(desktopChain[0], {1280, 0, 2304, 600}));
+
+    // A window hanging past its work area (over the taskbar): the work area
+    // does not hold it and is passed over.
+    const SeenWindow low = Window(L"Low", {100, 500, 900, 790});
+    const std::vector<RECT> lowChain = FitChain({300, 600}, low, {}, kTwo);
+    ASSERT_EQ(lowChain.size(), 2u);
+    EXPECT_TRUE(SameRect(lowChain[1], {0, 0, 1280, 800}));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // A window of another thread, as the user's own program would have: one
-// colour over a rectangle of the screen, or a pattern in which no two
-// nearby pixels are alike, painted and served by a thread of its own,
-// counting the keys it is given.
+// colour over a rectangle of the screen, a pattern in which no two nearby
+// pixels are alike, or a tall page of such cells that the wheel scrolls,
+// painted and served by a thread of its own, counting the keys it is
+// given.
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "TestThread.h"
 
@@ -14,6 +17,16 @@ class ProbeWindow {
 public:
     // The pattern instead of one colour.
     static constexpr COLORREF kPattern = CLR_INVALID;
+    // The page, whose rows scroll kNotch pixels a notch of the wheel, as a
+    // program's do: the rest moved first, the rows uncovered painted after.
+    static constexpr COLORREF kPage = CLR_INVALID - 1;
+    static constexpr int kNotch = 40, kPageRows = 6000;
+    // The page's pixel at x, y of the page (its top row 0).
+    static COLORREF PageColour(int x, int y)
+    {
+        const unsigned h = (static_cast<unsigned>(x / 5) * 73856093u) ^ (static_cast<unsigned>(y / 3) * 19349663u);
+        return RGB(h & 255, (h >> 8) & 255, (h >> 16) & 255);
+    }
 
     ProbeWindow(RECT r, COLORREF colour) : m_colour(colour)
     {
@@ -33,6 +46,8 @@ public:
 
     HWND Handle() const { return m_hWnd; }
     int KeysTaken() const { return m_keys; }
+    // The page's row at the window's top.
+    int Offset() const { return m_offset; }
 
 private:
     static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -43,10 +58,36 @@ private:
             if (self)
                 ++self->m_keys;
             return 0;
+        case WM_MOUSEWHEEL:
+            if (self && self->m_colour == kPage) {
+                RECT r;
+                ::GetClientRect(hWnd, &r);
+                const int most = kPageRows - r.bottom;
+                const int to = std::clamp(self->m_offset - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kNotch, 0, most);
+                const int by = self->m_offset - to;
+                self->m_offset = to;
+                ::ScrollWindowEx(hWnd, 0, by, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+            }
+            return 0;
         case WM_ERASEBKGND: {
             RECT r;
             ::GetClientRect(hWnd, &r);
             const HDC dc = reinterpret_cast<HDC>(wParam);
+            if (self && self->m_colour == kPage) {
+                RECT paint;
+                ::GetClipBox(dc, &paint);
+                const int w = paint.right - paint.left, h = paint.bottom - paint.top;
+                std::vector<DWORD> pixels(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const COLORREF c = PageColour(paint.left + x, paint.top + y + self->m_offset);
+                        pixels[static_cast<size_t>(y) * w + x] = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+                    }
+                BITMAPINFO bi{};
+                bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+                ::SetDIBitsToDevice(dc, paint.left, paint.top, w, h, 0, 0, 0, h, pixels.data(), &bi, DIB_RGB_COLORS);
+                return 1;
+            }
             if (self && self->m_colour == kPattern) {
                 for (int y = 0; y < r.bottom; y += 3)
                     for (int x = 0; x < r.right; x += 5) {
@@ -94,4 +135,5 @@ private:
     TestThread* m_thread = nullptr;
     std::atomic<HWND> m_hWnd{nullptr};
     std::atomic<int> m_keys{0};
+    std::atomic<int> m_offset{0};
 };

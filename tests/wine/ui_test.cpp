@@ -1381,6 +1381,182 @@ TEST(Save, AFolderThatRefusesTheFileIsReportedAndTheFrameComesBack)
     });
 }
 
+// Where a scrolling capture reads the screen: the frame's inside, short of
+// the ring the frame becomes (at 96 DPI).
+RECT ScrollArea(HWND frame)
+{
+    RECT client;
+    ::GetClientRect(frame, &client);
+    ::MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return RECT{client.left + 6, client.top + 6, client.right - 6, client.bottom - 6};
+}
+
+void StartScrolling(HWND frame)
+{
+    const HeldKeys shift({VK_SHIFT});
+    ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
+}
+
+// Notches of the wheel where the pointer is, as the user turns it.
+void Wheel(POINT at, int notches)
+{
+    ::SetCursorPos(at.x, at.y);
+    for (int i = 0; i < notches; ++i) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+        ::SendInput(1, &in, sizeof in);
+        ::Sleep(150);
+    }
+}
+
+// How many of a bottom-up 32-bit DIB's pixels are not the page's from
+// page row `top` and column `left` down, the fourth byte aside.
+size_t PixelsNotThePages(const BITMAPINFOHEADER& bi, int left, int top)
+{
+    const auto* rows = reinterpret_cast<const DWORD*>(&bi + 1);
+    size_t wrong = 0;
+    for (int y = 0; y < bi.biHeight; ++y)
+        for (int x = 0; x < bi.biWidth; ++x) {
+            const COLORREF c = ProbeWindow::PageColour(left + x, top + y);
+            const DWORD want = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+            wrong += (rows[static_cast<size_t>(bi.biHeight - 1 - y) * bi.biWidth + x] & 0xFFFFFF) != want;
+        }
+    return wrong;
+}
+
+// Shift+Enter starts a scrolling capture: the frame lets the mouse through
+// its middle and gives the activation back, and the wheel there scrolls the
+// page beneath, notch by notch. Ctrl+C, taken from the window worked in,
+// ends it and puts the page on the clipboard: the area's rows from the
+// page's top down to the last one shown, each once and nothing of the
+// frame; no file, no editor. The keys are the page's again afterwards.
+TEST(ScrollCapture, CtrlCPutsTheWholePageOnTheClipboardAndGivesTheKeysBack)
+{
+    QuickEditor editor;
+    ProbeWindow page({150, 80, 550, 560}, ProbeWindow::kPage);
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        const auto before = CaptureSize();
+        // The user works in the page, then presses the button.
+        ::SetForegroundWindow(page.Handle());
+        ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == page.Handle(); }));
+        ClickAt(CentreOf(::GetDlgItem(tool, IDC_CAPTURE)));
+        HWND frame = FrameWindow();
+        ASSERT_TRUE(frame);
+        ::SetWindowPos(frame, nullptr, 200, 100, 260, 300, SWP_NOZORDER);
+        ::Sleep(300);
+        StartScrolling(frame);
+        ASSERT_TRUE(LetsTheMouseThrough(frame));
+        EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == page.Handle(); }, 3000))
+            << "the activation is not the page's";
+        const RECT area = ScrollArea(frame);
+        const int w = area.right - area.left, h = area.bottom - area.top;
+        ::Sleep(300);
+        Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 6);
+        ASSERT_EQ(page.Offset(), 6 * ProbeWindow::kNotch) << "the wheel did not reach the page";
+        const std::string size = std::to_string(w) + " \xC3\x97 " + std::to_string(h + 6 * ProbeWindow::kNotch);
+        EXPECT_TRUE(WaitFor([&] { return WindowText(frame).rfind(size, 0) == 0; }, 3000))
+            << "the frame's text is " << WindowText(frame) << ", not " << size;
+        SendKeys({VK_CONTROL, 'C'});
+        ASSERT_TRUE(WaitFor([frame] { return !::IsWindow(frame); }));
+        const std::string dib = ClipboardDib();
+        ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+        const auto& bi = *reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+        ASSERT_EQ(bi.biWidth, w);
+        ASSERT_EQ(bi.biHeight, h + 6 * ProbeWindow::kNotch);
+        ASSERT_EQ(dib.size(), sizeof bi + size_t{4} * w * bi.biHeight);
+        EXPECT_EQ(PixelsNotThePages(bi, area.left - 150, area.top - 80), 0u);
+        EXPECT_EQ(static_cast<unsigned char>(dib[sizeof bi + 3]), 255) << "not opaque";
+        EXPECT_EQ(editor.Starts(), 0);
+        EXPECT_EQ(CaptureSize(), before) << "a file was written";
+        const int keys = page.KeysTaken();
+        SendKeys({VK_RETURN});
+        EXPECT_TRUE(WaitFor([&] { return page.KeysTaken() == keys + 1; }, 3000)) << "Enter is still taken";
+    });
+}
+
+// Escape, taken the same way, drops the scrolling capture: the frame is
+// whole again where it was, takes the mouse and the activation, shows its
+// size, and nothing is captured; Enter is the other windows' again.
+TEST(ScrollCapture, EscapeDropsItAndGivesTheFrameBack)
+{
+    QuickEditor editor;
+    ProbeWindow page({150, 80, 550, 560}, ProbeWindow::kPage);
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        ASSERT_TRUE(frame);
+        ::Sleep(300);
+        StartScrolling(frame);
+        ASSERT_TRUE(LetsTheMouseThrough(frame));
+        ::Sleep(300);
+        const RECT area = ScrollArea(frame);
+        Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 2);
+        SendKeys({VK_ESCAPE});
+        EXPECT_TRUE(WaitFor([frame] { return !LetsTheMouseThrough(frame); }, 3000));
+        EXPECT_TRUE(WaitFor([frame] { return ::GetForegroundWindow() == frame; }, 3000));
+        HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(::GetWindowRgn(frame, region), ERROR) << "the frame is still a ring";
+        ::DeleteObject(region);
+        const RECT placed{200, 100, 460, 400}, now = WindowRect(frame);
+        EXPECT_TRUE(::EqualRect(&placed, &now));
+        EXPECT_EQ(WindowText(frame), "260 \xC3\x97 300");
+        ::SetForegroundWindow(page.Handle());
+        ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == page.Handle(); }, 3000));
+        const int keys = page.KeysTaken();
+        SendKeys({VK_RETURN});
+        EXPECT_TRUE(WaitFor([&] { return page.KeysTaken() == keys + 1; }, 3000)) << "Enter is still taken";
+        EXPECT_EQ(editor.Starts(), 0);
+        EXPECT_TRUE(::IsWindow(frame));
+    });
+}
+
+// Enter before anything scrolled takes the frame's picture, as Enter always
+// does; the tool window's button ends a scrolling capture as Enter does,
+// the page stitched into ScreenShot.BMP and the editor started on it.
+TEST(ScrollCapture, EnterBeforeAnyScrollTakesTheFrameAndTheButtonEndsOne)
+{
+    QuickEditor editor;
+    ProbeWindow page({150, 80, 550, 560}, ProbeWindow::kPage);
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        ASSERT_TRUE(frame);
+        ::Sleep(300);
+        StartScrolling(frame);
+        ASSERT_TRUE(LetsTheMouseThrough(frame));
+        ::Sleep(300);
+        SendKeys({VK_RETURN});
+        ASSERT_TRUE(WaitFor([&] { return editor.Starts() == 1; }));
+        EXPECT_EQ(CaptureSize(), std::make_pair(LONG{260}, LONG{300}));
+        ASSERT_TRUE(WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; }));
+
+        frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        ASSERT_TRUE(frame);
+        ::Sleep(300);
+        StartScrolling(frame);
+        ::Sleep(300);  // the first picture, of the page's top
+        const RECT area = ScrollArea(frame);
+        Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 3);
+        ::Sleep(300);
+        Press(tool);
+        ASSERT_TRUE(WaitFor([&] { return editor.Starts() == 2; }));
+        EXPECT_EQ(CaptureSize(), std::make_pair(area.right - area.left,
+                                                area.bottom - area.top + 3 * ProbeWindow::kNotch));
+        std::ifstream in(CaptureFilePath(), std::ios::binary);
+        std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(file.size(), sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
+        EXPECT_EQ(PixelsNotThePages(*reinterpret_cast<const BITMAPINFOHEADER*>(file.data() + sizeof(BITMAPFILEHEADER)),
+                                    area.left - 150, area.top - 80),
+                  0u);
+    });
+}
+
 // The system menu's item captures the last area again, at once and with no
 // frame; before the first capture it is greyed and does nothing.
 TEST(LastRegion, TheSystemMenuCapturesTheLastAreaAgain)
