@@ -26,6 +26,10 @@
 
 namespace {
 
+// The harness draws and checks untraced: only the search's own paths guide
+// the fuzzer.
+#define NO_TRACE __attribute__((no_sanitize("coverage")))
+
 class Bytes {
 public:
     Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -48,7 +52,7 @@ struct Canvas {
 
 uint32_t Half(uint32_t a, uint32_t b) { return ((a & 0xFEFEFE) >> 1) + ((b & 0xFEFEFE) >> 1); }
 
-void Draw(Canvas& c, Bytes& in)
+NO_TRACE void Draw(Canvas& c, Bytes& in)
 {
     const uint8_t kind = in.Take();
     int l = in.Take() % (c.w + 1), t = in.Take() % (c.h + 1), r = in.Take() % (c.w + 1), b = in.Take() % (c.h + 1);
@@ -84,7 +88,7 @@ struct Grab {
     std::vector<uint32_t> buffer;
     int stride;  // pixels
 
-    Grab(const Canvas& c, int pad, uint32_t salt) : buffer(static_cast<size_t>(c.w + pad) * c.h), stride(c.w + pad)
+    NO_TRACE Grab(const Canvas& c, int pad, uint32_t salt) : buffer(static_cast<size_t>(c.w + pad) * c.h), stride(c.w + pad)
     {
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
@@ -117,7 +121,7 @@ bool Same(const RECT& a, const RECT& b)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" NO_TRACE int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Bytes in(data, size);
     Canvas c;

@@ -154,7 +154,7 @@ NO_TRACE void BuildPage(Scene& sc, int rows, uint32_t seed, KeySet& seen)
 // Greedily the earliest rows of header, page, footer that the result's rows
 // can be: rows from the header first, then the body's from the page, then
 // the footer's; within the body, rows it skips must be a flat stretch's.
-void CheckResult(const Stitcher& st, const Scene& sc, int maxRows)
+NO_TRACE void CheckResult(const Stitcher& st, const Scene& sc, int maxRows)
 {
     if (!st.Scrolled()) {
         if (st.Rows() != 0)
@@ -204,7 +204,9 @@ void CheckResult(const Stitcher& st, const Scene& sc, int maxRows)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Only the stitcher's own paths guide the fuzzer; the scene it is shown
+// is drawn untraced.
+extern "C" NO_TRACE int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Bytes in(data, size);
     Scene sc;

@@ -87,7 +87,10 @@ LRESULT CVistrelDlg::OnFramingEnded(WPARAM wParam, LPARAM)
     // frame stays as it is, and a countdown that ended meanwhile gives it
     // its input back.
     if (m_state != CaptureState::Framing || !::IsWindowEnabled(m_hWnd)) {
-        if (m_state == CaptureState::Framing)
+        const auto end = static_cast<FramingEnd>(wParam);
+        if (m_state == CaptureState::Framing && (end == FramingEnd::Stitched || end == FramingEnd::StitchedCopy))
+            m_deferredEnd = end;  // a stitched picture is never dropped: it goes once the box is closed
+        else if (m_state == CaptureState::Framing)
             m_pShotDlg->StopCountdown();
         return 0;
     }

@@ -165,6 +165,10 @@ void CVistrelDlg::OnSysCommand(UINT nID, LPARAM)
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+        if (m_deferredEnd) {
+            ::PostMessageW(m_hWnd, WM_FRAMING_ENDED, static_cast<WPARAM>(*m_deferredEnd), 0);
+            m_deferredEnd.reset();
+        }
     } else if ((nID & 0xFFF0) == IDM_LAST_REGION) {
         CaptureLastRegion();
     } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CopiedSign.h"
@@ -13,6 +14,7 @@
 #include "windowing/WorkedInWindow.h"
 
 class CVistrelShotDlg;
+enum class FramingEnd : WPARAM;
 
 class CVistrelDlg : public CDialog {
 public:
@@ -59,6 +61,7 @@ private:
     bool m_bHaveLast = false;  // if any: the system menu captures it again
     CCopiedSign m_copiedSign;
     CWorkedInWindow m_workedIn;  // the user's window, for the frame's countdown to give back
+    std::optional<FramingEnd> m_deferredEnd;  // a scrolling capture's end that came while our box was open
     std::wstring m_strSaveFolder;  // where the save dialog opens: the Desktop, then the last one chosen
 
     // Runs one press of the capture command (a press of the button, a key

@@ -42,10 +42,6 @@ bool OnMonitorsWhole(const RECT& r, const std::vector<Monitor>& monitors)
     return shown == Area{Extent(r.left, r.right)} * Extent(r.top, r.bottom);
 }
 
-bool IsDesktopWindow(const SeenWindow& w)
-{
-    return w.shell || w.className == L"Progman" || w.className == L"WorkerW";
-}
 
 // One axis of a fit: the window's span, no longer than the maximum, and
 // no shorter than the minimum, grown towards the inside of its monitor.
@@ -162,4 +158,9 @@ std::vector<RECT> FitChain(POINT pt, const SeenWindow& top, const std::vector<RE
         last = element;
     }
     return chain;
+}
+
+bool IsDesktopWindow(const SeenWindow& w)
+{
+    return w.shell || w.className == L"Progman" || w.className == L"WorkerW";
 }

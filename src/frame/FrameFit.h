@@ -16,6 +16,10 @@
 // limits. False when no window is there.
 bool FrameFittedAt(POINT pt, const std::vector<SeenWindow>& windows, const FrameLimits& limits, RECT& frame);
 
+// The shell's desktop, or a window of its classes, which the fit takes for
+// the bare desktop.
+bool IsDesktopWindow(const SeenWindow& w);
+
 // Which of the top-level windows (topmost first) a double-click at pt
 // points at, by FrameFittedAt's rules; -1 for none.
 int WindowAt(POINT pt, const std::vector<SeenWindow>& windows);

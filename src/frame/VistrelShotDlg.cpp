@@ -82,8 +82,12 @@ BOOL CVistrelShotDlg::OnInitDialog()
 
 void CVistrelShotDlg::OnDestroy()
 {
-    if (m_scroll)
-        EndScroll(FramingEnd::Cancel);
+    // A scrolling capture still running goes with the frame: only what it
+    // holds of the system is given back.
+    HoldHotKeys(false);
+    ::KillTimer(m_hWnd, kScrollTimer);
+    m_scrollSign.Hide();
+    m_scroll.reset();
     ::KillTimer(m_hWnd, kCountdownTimer);
     m_countdown.Stop();
     HideLoupe();
@@ -192,7 +196,7 @@ void CVistrelShotDlg::OnLButtonDblClk(UINT, CPoint point)
     const SeenWindow& top = windows[static_cast<size_t>(chosen)];
     const FrameLimits limits = Limits();
     std::vector<RECT> inner;
-    if (top.handle) {
+    if (top.handle && !IsDesktopWindow(top)) {  // the bare desktop fits its monitor, whatever is drawn on it
         const ChildrenFound found = ChildrenAt(at, ClientOnScreen(top.handle), ChildWindows(top.handle));
         if (found.painted.right > found.painted.left && found.painted.bottom > found.painted.top)
             inner = PanelsAt(at, found.painted);
@@ -412,6 +416,8 @@ LRESULT CVistrelShotDlg::OnDpiChanged(WPARAM, LPARAM)
 {
     m_fonts.Clear();
     HideLoupe();
+    if (m_scrollRing)
+        ShowScrollReadout();  // the sign drawn with a font of the new scale, never one cleared
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
@@ -427,7 +433,7 @@ void CVistrelShotDlg::OnPaint()
     CPaintDC dc(this);
     RECT rc;
     GetClientRect(&rc);
-    if (m_scroll) {
+    if (m_scrollRing) {
         // Of a scrolling capture's frame only the ring shows: white, so that
         // the area is plain to see over any page.
         CBrush ring;
@@ -492,13 +498,25 @@ void CVistrelShotDlg::StartScrollCapture()
         return;
     HideLoupe();
     EndFitChain();
-    RECT window, inside = ClientOnScreen(m_hWnd);
-    GetWindowRect(&window);
+    // The frame's border and the ring step outside the frame's rectangle,
+    // so that the area read is that rectangle, as Enter takes it. Where the
+    // system keeps the frame from growing, the area is what the ring holds.
+    GetWindowRect(&m_scrollFrameWas);
+    const RECT& was = m_scrollFrameWas;
+    RECT inside = ClientOnScreen(m_hWnd);
     const int ring = ScaledForDpi(kScrollRing, WindowDpi(m_hWnd));
     const int inset = ring + ScaledForDpi(kScrollMargin, WindowDpi(m_hWnd));
+    m_scrollRing = true;  // painted as the ring from the first move on
+    MoveTo(RECT{was.left - (inside.left - was.left) - inset, was.top - (inside.top - was.top) - inset,
+                was.right + (was.right - inside.right) + inset, was.bottom + (was.bottom - inside.bottom) + inset});
+    RECT window;
+    GetWindowRect(&window);
+    inside = ClientOnScreen(m_hWnd);
     const RECT area{inside.left + inset, inside.top + inset, inside.right - inset, inside.bottom - inset};
     auto scroll = std::make_unique<CScrollCapture>();
     if (!scroll->Start(area)) {
+        m_scrollRing = false;
+        MoveTo(m_scrollFrameWas);
         AfxMessageBox(AFX_IDS_MEMORY_EXCEPTION, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -517,10 +535,9 @@ void CVistrelShotDlg::StartScrollCapture()
         ::DeleteObject(hole);
     SetClickThrough(true);
     // Taken from the system while it runs, so that they end it wherever the
-    // activation is.
-    ::RegisterHotKey(m_hWnd, kHotkeyEnter, MOD_NOREPEAT, VK_RETURN);
-    ::RegisterHotKey(m_hWnd, kHotkeyCopy, MOD_CONTROL | MOD_NOREPEAT, 'C');
-    ::RegisterHotKey(m_hWnd, kHotkeyEscape, MOD_NOREPEAT, VK_ESCAPE);
+    // activation is. One that another program holds stays its: the
+    // button still ends the capture.
+    HoldHotKeys(true);
     m_workedIn.GiveBack();
     m_scrollShown = -1;
     ShowScrollReadout();
@@ -556,8 +573,7 @@ void CVistrelShotDlg::EndScroll(FramingEnd how)
 {
     if (!m_scroll)
         return;
-    for (int id : {kHotkeyEnter, kHotkeyCopy, kHotkeyEscape})
-        ::UnregisterHotKey(m_hWnd, id);
+    HoldHotKeys(false);
     ::KillTimer(m_hWnd, kScrollTimer);
     // One grab more of the screen, still now: it confirms the rows last
     // scrolled into view.
@@ -566,6 +582,9 @@ void CVistrelShotDlg::EndScroll(FramingEnd how)
     ::SetWindowRgn(m_hWnd, nullptr, TRUE);
     SetClickThrough(false);
     m_scrollSign.Hide();
+    // Where it stood: the frame's picture, or the last area, is its rectangle.
+    m_scrollRing = false;
+    MoveTo(m_scrollFrameWas);
     if (how == FramingEnd::Cancel || !m_scroll->Scrolled()) {
         m_scroll.reset();
         m_strReadout.clear();
@@ -587,8 +606,28 @@ HGLOBAL CVistrelShotDlg::TakeStitched()
     return picture;
 }
 
+void CVistrelShotDlg::HoldHotKeys(bool hold)
+{
+    struct HotKey {
+        int id;
+        UINT modifiers, key;
+    };
+    static constexpr HotKey kKeys[] = {{kHotkeyEnter, MOD_NOREPEAT, VK_RETURN},
+                                       {kHotkeyCopy, MOD_CONTROL | MOD_NOREPEAT, 'C'},
+                                       {kHotkeyEscape, MOD_NOREPEAT, VK_ESCAPE}};
+    for (const HotKey& k : kKeys) {
+        const unsigned bit = 1u << k.id;
+        if (hold && !(m_hotKeysHeld & bit) && ::RegisterHotKey(m_hWnd, k.id, k.modifiers, k.key))
+            m_hotKeysHeld |= bit;
+        else if (!hold && (m_hotKeysHeld & bit) && ::UnregisterHotKey(m_hWnd, k.id))
+            m_hotKeysHeld &= ~bit;
+    }
+}
+
 void CVistrelShotDlg::OnHotKey(int nHotKeyId)
 {
+    if (!m_scroll || !::IsWindowEnabled(m_tool.m_hWnd))
+        return;  // one that came before a box of ours opened
     EndScroll(nHotKeyId == kHotkeyEscape ? FramingEnd::Cancel
               : nHotKeyId == kHotkeyCopy ? FramingEnd::Copy
                                          : FramingEnd::Capture);
@@ -630,7 +669,10 @@ void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kScrollTimer) {
         LARGE_INTEGER frequency;
         ::QueryPerformanceFrequency(&frequency);
-        if (!m_scroll || PerformanceNow() - m_scrollFrom < frequency.QuadPart * kScreenSettleMs / 1000)
+        if (!m_scroll)
+            return;
+        HoldHotKeys(::IsWindowEnabled(m_tool.m_hWnd) != FALSE);
+        if (PerformanceNow() - m_scrollFrom < frequency.QuadPart * kScreenSettleMs / 1000)
             return;
         if (m_scroll->Step() == Stitcher::Step::Full)
             ::KillTimer(m_hWnd, kScrollTimer);  // what it holds is kept; nothing grows it now

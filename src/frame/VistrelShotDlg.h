@@ -131,6 +131,9 @@ private:
     void SetClickThrough(bool through);
     void ApplyCountdownInput();
     void StartScrollCapture();
+    // Enter, Ctrl+C and Escape taken from the system, or given back: while
+    // a modal box of ours is open they are its keys.
+    void HoldHotKeys(bool hold);
     // The scrolling capture's size and state, on its sign and as the
     // window's text.
     void ShowScrollReadout();
@@ -170,5 +173,8 @@ private:
     std::unique_ptr<CScrollCapture> m_scroll;  // while a scrolling capture runs
     CTextSign m_scrollSign;                    // its size and state, beside the frame
     LONGLONG m_scrollFrom = 0;                 // when the frame became a ring
+    unsigned m_hotKeysHeld = 0;                // a bit for each hot key registered
+    RECT m_scrollFrameWas{};                   // the frame's rectangle, which the capture reads
+    bool m_scrollRing = false;                 // the frame drawn as the ring around it
     int m_scrollShown = -1;                    // what the sign shows: rows, paused and full together
 };

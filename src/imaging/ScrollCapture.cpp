@@ -125,8 +125,25 @@ HGLOBAL CScrollCapture::TakePicture()
     HGLOBAL picture = m_block;
     m_block = nullptr;
     m_header = nullptr;
-    // What the picture does not use goes back; shrunk in place, it stays.
-    if (HGLOBAL smaller = ::GlobalReAlloc(picture, sizeof(BITMAPINFOHEADER) + size_t{4} * w * h, 0))
-        picture = smaller;
-    return picture;
+    // What the picture does not use goes back: the block is the picture
+    // alone, as a file or the clipboard takes a block whole.
+    const size_t used = sizeof(BITMAPINFOHEADER) + size_t{4} * w * h;
+    if (HGLOBAL smaller = ::GlobalReAlloc(picture, used, 0))
+        return smaller;
+    if (HGLOBAL exact = ::GlobalAlloc(GMEM_MOVEABLE, used)) {
+        void* to = ::GlobalLock(exact);
+        void* from = ::GlobalLock(picture);
+        if (to && from)
+            std::memcpy(to, from, used);
+        if (to)
+            ::GlobalUnlock(exact);
+        if (from)
+            ::GlobalUnlock(picture);
+        if (to && from) {
+            ::GlobalFree(picture);
+            return exact;
+        }
+        ::GlobalFree(exact);
+    }
+    return picture;  // larger than the picture, which its header still tells
 }

@@ -947,8 +947,9 @@ def probe_window(rect, *options):
 
 
 def scenario_fit():
-    """A double-click in the frame fits it to the window beneath it (past a
-    hidden window above that one), neither dragging nor maximising anything;
+    """A double-click in the frame and notches of the wheel out fit it to the
+    window beneath it (past a hidden window above that one), neither
+    dragging nor maximising anything;
     the tool window docks, and the capture is that window's pixels exactly."""
     target = (400, 240, 400, 300)  # under the frame as it opens
     # Above it, a hidden window under the double-click's point.
@@ -962,9 +963,7 @@ def scenario_fit():
             frame = wait_for("the frame", lambda: frame_window(tool))
             fx, fy, fw, fh = geometry(frame)
             t.check(fx > x and fy > y and fx + fw < x + w and fy + fh < y + h, "the frame opened beyond the window")
-            xdo("mousemove", str(fx + fw // 2), str(fy + 20), "click", "--repeat", "2", "--delay", "80", "1")
-            wait_for("the frame fitted to the window (it is at %s)" % (geometry(frame),),
-                     lambda: geometry(frame) == target, timeout=5)
+            fitted_out(frame, fx + fw // 2, fy + 20, target, "the window")
             docked_to(tool, target)
             time.sleep(0.5)
             t.check(geometry(frame) == target, "the frame moved on after the fit: %s" % (geometry(frame),))
@@ -986,13 +985,30 @@ def fitted(frame, expected, how):
              lambda: geometry(frame) == expected, timeout=5)
 
 
+def fitted_out(frame, x, y, expected, how):
+    """A double-click at x, y, then notches of the wheel out until the frame
+    is at expected: the probes' windows are drawn in cells, which the fit
+    takes for panels, and the window's own rules hold further out."""
+    before = geometry(frame)
+    double_click(x, y)
+    for _ in range(12):
+        deadline = time.time() + 3
+        while geometry(frame) == before and time.time() < deadline:
+            time.sleep(0.05)
+        if geometry(frame) in (before, expected):
+            break  # there, or a notch past where the chain ends
+        before = geometry(frame)
+        wheel(True)
+    fitted(frame, expected, how)
+
+
 def scenario_edges():
     """The edges of a desktop like Windows': beneath everything a window of
     the desktop's own class (WorkerW) spans the monitors, and a taskbar
     (Shell_TrayWnd) runs along the main monitor's bottom. A double-click
-    fits the frame to the monitor under the bare desktop, to the taskbar
-    grown upwards on its monitor (the capture is those pixels), and to a
-    maximised window's work area. (The taskbar's stand-in ends short of the
+    fits the frame to the monitor under the bare desktop; a double-click
+    and notches out, to the taskbar grown upwards on its monitor (the
+    capture is those pixels), and to a maximised window's work area. (The taskbar's stand-in ends short of the
     tool window's corner, where it would take the presses.) With two monitors of different sizes,
     the frame fits the smaller one, and a held Ctrl+Down keeps some of its
     inside on it rather than in the gap below. Enter in the frame does
@@ -1010,9 +1026,8 @@ def scenario_edges():
             fx, fy, fw, fh = geometry(frame)
             double_click(fx + fw // 2, fy + 20)
             fitted(frame, (0, 0, 1280, 800), "the bare desktop")
-            double_click(600, 776)
             taskbar = (0, 650, 1100, 150)
-            fitted(frame, taskbar, "the taskbar")
+            fitted_out(frame, 600, 776, taskbar, "the taskbar")
             docked_to(tool, taskbar)
             xdo("key", "Return")
             wait_for("the editor", lambda: visible("^Editor"))
@@ -1029,8 +1044,7 @@ def scenario_edges():
                 time.sleep(0.5)
                 xdo("windowraise", frame)
                 time.sleep(0.3)
-                double_click(fx + fw // 2, fy + 20)
-                fitted(frame, (left, top, right - left, bottom - top), "a maximised window")
+                fitted_out(frame, fx + fw // 2, fy + 20, (left, top, right - left, bottom - top), "a maximised window")
             if two:
                 xdo("key", "--repeat", "30", "--delay", "30", "ctrl+Right")
                 wait_for("the frame moved onto B", lambda: geometry(frame)[0] == 300)
@@ -1107,8 +1121,7 @@ def scenario_live():
             press(tool)
             frame = wait_for("the frame", lambda: frame_window(tool))
             fx, fy, fw, fh = geometry(frame)
-            double_click(fx + fw // 2, fy + 20)
-            fitted(frame, target, "the window")
+            fitted_out(frame, fx + fw // 2, fy + 20, target, "the window")
             xdo("key", "ctrl+Return")
             time.sleep(0.3)
             click(px + 20, py + 20)  # through the frame onto the window
@@ -1144,8 +1157,7 @@ def scenario_live():
             t.check(len(editor_starts()) == 1 and visible_id(frame), "a stopped countdown captured")
             xdo("windowraise", frame)  # above the window given the activation, as Windows keeps it
             time.sleep(0.2)
-            double_click(fx + fw // 2, fy + 20)
-            fitted(frame, target, "the window, once the countdown is stopped")
+            fitted_out(frame, fx + fw // 2, fy + 20, target, "the window, once the countdown is stopped")
 
             # Ctrl+C: the same area to the clipboard.
             kept = open(shot_path, "rb").read()
@@ -1320,8 +1332,18 @@ def scenario_save():
     close to them. Nothing else is written (no ScreenShot.BMP) and no
     editor starts; the frame is gone and the tool window in its corner.
     Escape in the dialog gives the frame back where it was."""
-    import numpy
     desktop = os.path.dirname(shot_path)
+    before = set(os.listdir(desktop))
+    try:
+        saved_files(desktop)
+    finally:
+        # The lane's later scenarios look at the Desktop too.
+        for name in set(os.listdir(desktop)) - before:
+            os.remove(os.path.join(desktop, name))
+
+
+def saved_files(desktop):
+    import numpy
     before = set(os.listdir(desktop))
     with vistrel() as (app, tool):
         for name, kind in (("noise.png", "PNG"), ("noise.JPG", "JPEG"), ("noise.bmp", "BMP"), ("escape", None)):
@@ -1499,8 +1521,8 @@ def stitched_matches(result, before, doc, doc_rect, content, last_shown, size):
     above the document's content as the screen showed them before (the
     picture, the document's header), the document's rows from its top to
     the last one shown, and the rows below its content (its status bar, the
-    picture). The area lies somewhere inside the frame's border; each place
-    it may be is tried. Returns the place, or None."""
+    picture), in the frame's rectangle as Enter takes it. Returns the
+    place, or None."""
     import numpy
     w, h = size
     dx0, dy0, dw, dh = doc_rect
@@ -1508,15 +1530,12 @@ def stitched_matches(result, before, doc, doc_rect, content, last_shown, size):
     res = numpy.asarray(result.convert("RGB"))
     shot = numpy.asarray(before.convert("RGB"))
     rows = numpy.asarray(doc.convert("RGB"))
-    for ay in range(frame_at[1], frame_at[1] + 16):
-        for ax in range(frame_at[0], frame_at[0] + 16):
-            if ay >= top or ay + h <= bottom or ax < dx0 or ax + w > dx0 + dw:
-                continue
-            expected = numpy.concatenate([shot[ay:top, ax:ax + w], rows[:last_shown, ax - dx0:ax - dx0 + w],
-                                          shot[bottom:ay + h, ax:ax + w]])
-            if expected.shape == res.shape and (expected == res).all():
-                return ax, ay
-    return None
+    ax, ay = frame_at[:2]
+    if ay >= top or ay + h <= bottom or ax < dx0 or ax + w > dx0 + dw:
+        return None
+    expected = numpy.concatenate([shot[ay:top, ax:ax + w], rows[:last_shown, ax - dx0:ax - dx0 + w],
+                                  shot[bottom:ay + h, ax:ax + w]])
+    return (ax, ay) if expected.shape == res.shape and (expected == res).all() else None
 
 
 def scenario_scroll():

@@ -57,7 +57,7 @@ ALLOWED_IMPORTS = {
         # The program's.
         "CloseHandle CreateFileW CreateProcessW DeleteFileW FindClose FindFirstFileExW FindNextFileW "
         "FlushFileBuffers FreeLibrary GetCurrentProcessId GetCurrentThreadId GetFileAttributesW GetLastError GetModuleFileNameW GetModuleHandleW GetProcAddress "
-        "GetSystemDirectoryW GetTickCount64 GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalReAlloc GlobalSize "
+        "GetSystemDirectoryW GetTickCount64 GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalHandle GlobalLock GlobalReAlloc GlobalSize "
         "GlobalUnlock LoadLibraryExW "
         "GetFileInformationByHandleEx GetLocalTime lstrcmpiW MultiByteToWideChar QueryPerformanceCounter QueryPerformanceFrequency "
         "SetFileInformationByHandle Sleep VerSetConditionMask VerifyVersionInfoW WideCharToMultiByte WriteFile "

@@ -1440,6 +1440,7 @@ TEST(ScrollCapture, CtrlCPutsTheWholePageOnTheClipboardAndGivesTheKeysBack)
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
         const auto before = CaptureSize();
+        PutTextOnClipboard("before");  // no picture there yet
         // The user works in the page, then presses the button.
         ::SetForegroundWindow(page.Handle());
         ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == page.Handle(); }));
@@ -1462,7 +1463,9 @@ TEST(ScrollCapture, CtrlCPutsTheWholePageOnTheClipboardAndGivesTheKeysBack)
             << "the frame's text is " << WindowText(frame) << ", not " << size;
         SendKeys({VK_CONTROL, 'C'});
         ASSERT_TRUE(WaitFor([frame] { return !::IsWindow(frame); }));
-        const std::string dib = ClipboardDib();
+        // The frame goes before the picture is handed over.
+        std::string dib;
+        EXPECT_TRUE(WaitFor([&dib] { return !(dib = ClipboardDib()).empty(); }, 3000));
         ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
         const auto& bi = *reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
         ASSERT_EQ(bi.biWidth, w);
@@ -1554,6 +1557,45 @@ TEST(ScrollCapture, EnterBeforeAnyScrollTakesTheFrameAndTheButtonEndsOne)
         EXPECT_EQ(PixelsNotThePages(*reinterpret_cast<const BITMAPINFOHEADER*>(file.data() + sizeof(BITMAPFILEHEADER)),
                                     area.left - 150, area.top - 80),
                   0u);
+    });
+}
+
+// The About box opened during a scrolling capture has its keys: Enter
+// closes it, and the capture goes on; Enter then ends it, the page stitched
+// into the file.
+TEST(ScrollCapture, TheAboutBoxKeepsItsKeysAndTheCaptureGoesOn)
+{
+    QuickEditor editor;
+    ProbeWindow page({150, 80, 550, 560}, ProbeWindow::kPage);
+    RunToolWindow(theTestApp, [&] {
+        HWND tool = ToolWindow();
+        ASSERT_TRUE(tool);
+        HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        ASSERT_TRUE(frame);
+        ::Sleep(300);
+        StartScrolling(frame);
+        ::Sleep(300);
+        const RECT area = ScrollArea(frame);
+        Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 2);
+        ::PostMessageW(tool, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+        HWND about = WaitFor([] { return FindUiWindow(kAboutCaption); });
+        ASSERT_TRUE(about);
+        ASSERT_TRUE(WaitFor([about] { return ::GetForegroundWindow() == about; }, 3000));
+        ::Sleep(100);
+        SendKeys({VK_RETURN});
+        const bool closed = WaitFor([about] { return !::IsWindow(about); }, 3000);
+        if (!closed)
+            ::PostMessageW(about, WM_COMMAND, IDOK, 0);  // so that the tool window can close
+        ASSERT_TRUE(closed) << "Enter did not reach the About box";
+        ::Sleep(300);
+        EXPECT_EQ(editor.Starts(), 0) << "Enter for the About box ended the capture";
+        EXPECT_TRUE(LetsTheMouseThrough(frame)) << "the capture did not go on";
+        Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 1);
+        ::Sleep(300);
+        SendKeys({VK_RETURN});
+        ASSERT_TRUE(WaitFor([&] { return editor.Starts() == 1; }));
+        EXPECT_EQ(CaptureSize(), std::make_pair(area.right - area.left,
+                                                area.bottom - area.top + 3 * ProbeWindow::kNotch));
     });
 }
 
