@@ -234,6 +234,12 @@ std::vector<RECT> CVistrelShotDlg::PanelsAt(POINT pt, const RECT& area)
     const bool grabbed = grab.Grab(shown);
     SetExcludedFromCapture(m_tool.m_hWnd, false);
     ComeBack(before);
+    // The frame keeps the activation for the keys after the fit: where the
+    // window system took it away for the move (X without a window manager
+    // does, late), it is taken again once that news is in.
+    SubmitWindowChanges();
+    if (::GetForegroundWindow() != m_hWnd)
+        ::SetForegroundWindow(m_hWnd);
     if (!grabbed)
         return {};
     std::vector<RECT> panels = PanelsAround(grab.Pixels(), grab.Width(), grab.Height(), grab.Stride() * 4,
