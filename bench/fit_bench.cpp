@@ -1,18 +1,19 @@
 // A double-click's fit on a busy desktop: 200 small top-level windows of
-// another thread (each holding three controls) above a 1920 x 1080 window
+// another process (each holding three controls) above a 1920 x 1080 window
 // that draws its panels itself (a header, a side bar, cards of text, with
 // no child windows). For points all over that window: gathering the
 // windows and their children, the grab of the window's visible part, the
 // panel search, the chain, and the whole, median and 95th percentile,
 // against 30 ms. The wait for the screen to show the frame gone, which the
 // fit shares with every capture, is printed apart.
-// usage: fit_bench [POINTS]
+// usage: fit_bench [POINTS]   (fit_bench desktop: the other process)
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "Timing.h"
@@ -96,77 +97,94 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // The desktop: the page at the bottom, the small windows above it along
-// the screen's lower part, served by a thread of their own.
+// the screen's lower part. Another process's, as the fit passes over the
+// program's own windows.
+void ServeDesktop()
+{
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PageProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"VistrelBenchPage";
+    ::RegisterClassW(&wc);
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
+    wc.lpszClassName = L"VistrelBenchSmall";
+    ::RegisterClassW(&wc);
+    const HWND page = ::CreateWindowExW(0, L"VistrelBenchPage", L"Page", WS_POPUP, 0, 0, 1920, 1080, nullptr,
+                                        nullptr, instance, nullptr);
+    for (int i = 0; i < 200; ++i) {
+        const int x = (i % 25) * 76, y = 1080 - 160 + (i / 25) % 2 * 40 + i / 50 * 8;
+        HWND small = ::CreateWindowExW(0, L"VistrelBenchSmall", L"Small", WS_POPUP | WS_VISIBLE, x, y, 70, 36, nullptr,
+                                       nullptr, instance, nullptr);
+        for (int c = 0; c < 3; ++c)
+            ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE, 2 + c * 22, 4, 20, 26, small, nullptr,
+                              instance, nullptr);
+    }
+    // Shown last, under the small ones: the benchmark waits for it.
+    ::SetWindowPos(page, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::UpdateWindow(page);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&msg);
+}
+
 class Desktop {
 public:
     Desktop()
     {
-        m_thread = ::CreateThread(
-            nullptr, 0, [](void* self) -> DWORD { return static_cast<Desktop*>(self)->Run(), 0; }, this, 0,
-            nullptr);
-        while (m_thread && !m_page)
+        WCHAR self[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self) + L"\" desktop";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (!::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process))
+            return;
+        for (int i = 0; i < 1000 && !m_page; ++i) {
             ::Sleep(10);
-        ::Sleep(500);
+            HWND page = ::FindWindowW(L"VistrelBenchPage", nullptr);
+            if (page && ::IsWindowVisible(page))
+                m_page = page;
+        }
+        ::Sleep(500);  // painted
     }
     ~Desktop()
     {
-        ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
-        ::WaitForSingleObject(m_thread, INFINITE);
-        ::CloseHandle(m_thread);
+        if (!m_process.hProcess)
+            return;
+        ::PostThreadMessageW(m_process.dwThreadId, WM_QUIT, 0, 0);
+        if (::WaitForSingleObject(m_process.hProcess, 5000) != WAIT_OBJECT_0)
+            ::TerminateProcess(m_process.hProcess, 1);
+        ::CloseHandle(m_process.hThread);
+        ::CloseHandle(m_process.hProcess);
     }
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
     HWND Page() const { return m_page; }
-    int Windows() const { return m_windows; }
 
 private:
-    void Run()
-    {
-        m_threadId = ::GetCurrentThreadId();
-        HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = PageProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = L"VistrelBenchPage";
-        ::RegisterClassW(&wc);
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-        wc.lpszClassName = L"VistrelBenchSmall";
-        ::RegisterClassW(&wc);
-        const HWND page = ::CreateWindowExW(0, L"VistrelBenchPage", L"Page", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080,
-                                            nullptr, nullptr, instance, nullptr);
-        for (int i = 0; i < 200; ++i) {
-            const int x = (i % 25) * 76, y = 1080 - 160 + (i / 25) % 2 * 40 + i / 50 * 8;
-            HWND small = ::CreateWindowExW(0, L"VistrelBenchSmall", L"Small", WS_POPUP | WS_VISIBLE, x, y, 70, 36,
-                                           nullptr, nullptr, instance, nullptr);
-            for (int c = 0; c < 3; ++c)
-                ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE, 2 + c * 22, 4, 20, 26, small, nullptr,
-                                  instance, nullptr);
-            ++m_windows;
-        }
-        ::UpdateWindow(page);
-        m_page = page;
-        MSG msg;
-        while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
-            ::DispatchMessageW(&msg);
-    }
-
-    HANDLE m_thread = nullptr;
-    std::atomic<DWORD> m_threadId{0};
-    std::atomic<HWND> m_page{nullptr};
-    std::atomic<int> m_windows{0};
+    PROCESS_INFORMATION m_process{};
+    HWND m_page = nullptr;
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "desktop") == 0) {
+        ServeDesktop();
+        return 0;
+    }
     const int points = argc > 1 ? std::atoi(argv[1]) : 200;
     if (::GetSystemMetrics(SM_CXSCREEN) < 1920 || ::GetSystemMetrics(SM_CYSCREEN) < 1080) {
         std::fprintf(stderr, "fit_bench: needs a screen of 1920 x 1080\n");
         return 2;
     }
     Desktop desktop;
+    if (!desktop.Page()) {
+        std::fprintf(stderr, "fit_bench: the desktop's process did not show its page\n");
+        return 1;
+    }
     const FrameLimits limits{DesktopMonitors(), RECT{8, 8, 8, 8}, SIZE{kFrameMinimum, kFrameMinimum}, SIZE{4000, 4000}};
     std::vector<double> gather, grabMs, search, chain, whole;
     size_t panelsFound = 0, missed = 0;
@@ -204,6 +222,23 @@ int main(int argc, char** argv)
         if (fits.empty())
             ++missed;
     }
+    // Where the gathering goes: the enumeration alone, the system's hit
+    // test, the page's children.
+    std::vector<double> enumerate, hitTest, children;
+    for (int i = 0; i < 50; ++i) {
+        const auto t0 = Clock::now();
+        int count = 0;
+        ::EnumWindows([](HWND, LPARAM n) -> BOOL { return ++*reinterpret_cast<int*>(n), TRUE; },
+                      reinterpret_cast<LPARAM>(&count));
+        const auto t1 = Clock::now();
+        ::WindowFromPoint(POINT{960, 500});
+        const auto t2 = Clock::now();
+        ChildWindows(desktop.Page());
+        const auto t3 = Clock::now();
+        enumerate.push_back(Ms(t0, t1));
+        hitTest.push_back(Ms(t1, t2));
+        children.push_back(Ms(t2, t3));
+    }
     std::vector<double> settle;
     for (int i = 0; i < 20; ++i) {
         const auto t0 = Clock::now();
@@ -214,11 +249,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fit_bench: no point reached the page\n");
         return 1;
     }
-    std::printf("%d windows of %zu found, %zu points, %.1f panels a point, %zu without a fit\n", desktop.Windows(),
-                TopLevelWindows(POINT{0, 0}, nullptr).size(), whole.size(),
+    std::printf("%zu points, %.1f panels a point, %zu without a fit\n", whole.size(),
                 static_cast<double>(panelsFound) / whole.size(), missed);
     std::printf("  gathering the windows and children: median %.2f ms, 95th percentile %.2f ms\n", Median(gather),
                 P95(gather));
+    std::printf("    of it: enumerating the top-level windows median %.2f ms, the hit test %.2f ms, the"
+                " window's children %.2f ms\n",
+                Median(enumerate), Median(hitTest), Median(children));
     std::printf("  the grab of the window's part:      median %.2f ms, 95th percentile %.2f ms\n", Median(grabMs),
                 P95(grabMs));
     std::printf("  the panel search:                   median %.2f ms, 95th percentile %.2f ms\n", Median(search),

@@ -53,7 +53,6 @@ struct Gathering {
     HWND hShell;
     DWORD process;
     HWND hHit;
-    std::vector<SeenWindow> windows;
 };
 
 bool IsCloaked(HWND hWnd, GetAttributeFn pfn)
@@ -92,32 +91,46 @@ HWND HitAt(POINT pt, HWND hThrough)
 
 std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough)
 {
-    Gathering g{CompositorFunction<GetAttributeFn>("DwmGetWindowAttribute"), ::GetShellWindow(),
-                ::GetCurrentProcessId(), HitAt(pt, hThrough), {}};
+    // The z-order in one call; then only what lies under the point, down to
+    // the window a click would reach, is asked about, its rectangle first:
+    // each question about another program's window may be a trip to the
+    // system, and a desktop holds hundreds of windows.
+    std::vector<HWND> order;
     ::EnumWindows(
         [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto& g = *reinterpret_cast<Gathering*>(lParam);
-            if (!::IsWindowVisible(hWnd) || ::IsIconic(hWnd))
-                return TRUE;
-            SeenWindow w;
-            w.handle = hWnd;
-            WCHAR name[64] = {};
-            ::GetClassNameW(hWnd, name, static_cast<int>(std::size(name)));
-            w.className = name;
-            w.style = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
-            w.exStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE));
-            w.cloaked = IsCloaked(hWnd, g.pfnAttribute);
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(hWnd, &process);
-            w.ours = process == g.process;
-            w.shell = hWnd == g.hShell;
-            w.hit = hWnd == g.hHit;
-            w.bounds = VisibleWindowBounds(hWnd, g.pfnAttribute);
-            g.windows.push_back(std::move(w));
+            reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&g));
-    return std::move(g.windows);
+        reinterpret_cast<LPARAM>(&order));
+    const Gathering g{CompositorFunction<GetAttributeFn>("DwmGetWindowAttribute"), ::GetShellWindow(),
+                      ::GetCurrentProcessId(), HitAt(pt, hThrough)};
+    std::vector<SeenWindow> windows;
+    for (HWND hWnd : order) {
+        RECT window;
+        if (!::GetWindowRect(hWnd, &window) || !::PtInRect(&window, pt) || !::IsWindowVisible(hWnd) ||
+            ::IsIconic(hWnd))
+            continue;
+        SeenWindow w;
+        w.handle = hWnd;
+        WCHAR name[64] = {};
+        ::GetClassNameW(hWnd, name, static_cast<int>(std::size(name)));
+        w.className = name;
+        w.style = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
+        w.exStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE));
+        w.cloaked = IsCloaked(hWnd, g.pfnAttribute);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(hWnd, &process);
+        w.ours = process == g.process;
+        w.shell = hWnd == g.hShell;
+        w.hit = hWnd == g.hHit;
+        w.bounds = VisibleWindowBounds(hWnd, g.pfnAttribute);
+        windows.push_back(std::move(w));
+        // Below the window the click reaches, nothing is chosen, unless it
+        // is one the fit passes over (the program's own, say).
+        if (windows.back().hit && !windows.back().ours && !windows.back().cloaked)
+            break;
+    }
+    return windows;
 }
 
 RECT ClientOnScreen(HWND hWnd)

@@ -16,7 +16,8 @@ RECT MonitorBoundsAt(POINT pt);
 std::vector<SeenChild> ChildWindows(HWND hWnd);
 RECT ClientOnScreen(HWND hWnd);
 
-// Every shown, not minimised top-level window in the z-order, the topmost
-// first; the one that the system would give a click at pt is marked, as if
-// hThrough (the frame under the pointer) let the mouse through.
+// Every shown, not minimised top-level window whose rectangle holds pt, in
+// the z-order, the topmost first; the one that the system would give a
+// click at pt is marked, as if hThrough (the frame under the pointer) let
+// the mouse through.
 std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough);
