@@ -66,8 +66,12 @@ def xdo(*args):
 
 
 def geometry(wid):
+    """A window's (x, y, width, height); all 0 for one that has just gone
+    (a search may list a window that is destroyed before it is asked)."""
     out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True, text=True).stdout
     g = dict(line.split("=") for line in out.split())
+    if not all(k in g for k in ("X", "Y", "WIDTH", "HEIGHT")):
+        return 0, 0, 0, 0
     return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
 
