@@ -143,7 +143,10 @@ public:
         for (int i = 0; i < 1000 && !m_page; ++i) {
             ::Sleep(10);
             HWND page = ::FindWindowW(L"VistrelBenchPage", nullptr);
-            if (page && ::IsWindowVisible(page))
+            DWORD process = 0;
+            if (page)
+                ::GetWindowThreadProcessId(page, &process);
+            if (page && process == m_process.dwProcessId && ::IsWindowVisible(page))
                 m_page = page;
         }
         ::Sleep(500);  // painted

@@ -240,7 +240,7 @@ void CVistrelDlg::DeliverStitched(CaptureTo to)
     pFrame->GetWindowRect(&rcFrame);
     NoteLastArea(rcFrame);
     // A movable block, which the clipboard takes as it is: a picture that
-    // may be hundreds of megabytes is never copied.
+    // may be hundreds of megabytes is not copied again here.
     OwnedDib dib(pFrame->TakeStitched(), ::GlobalFree);
     pFrame->DestroyWindow();
     PlaceBottomRight(this);

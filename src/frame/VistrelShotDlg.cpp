@@ -234,12 +234,6 @@ std::vector<RECT> CVistrelShotDlg::PanelsAt(POINT pt, const RECT& area)
     const bool grabbed = grab.Grab(shown);
     SetExcludedFromCapture(m_tool.m_hWnd, false);
     ComeBack(before);
-    // The frame keeps the activation for the keys after the fit: where the
-    // window system took it away for the move (X without a window manager
-    // does, late), it is taken again once that news is in.
-    SubmitWindowChanges();
-    if (::GetForegroundWindow() != m_hWnd)
-        ::SetForegroundWindow(m_hWnd);
     if (!grabbed)
         return {};
     std::vector<RECT> panels = PanelsAround(grab.Pixels(), grab.Width(), grab.Height(), grab.Stride() * 4,
@@ -384,6 +378,12 @@ void CVistrelShotDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
     lpMMI->ptMinTrackSize.x = kFrameMinimum;
     lpMMI->ptMinTrackSize.y = kFrameMinimum;
     Default();
+    // The ring around a frame as large as the system lets a window be is
+    // larger still: its area stays the frame's rectangle.
+    if (m_scrollRing) {
+        lpMMI->ptMaxTrackSize.x = std::max<LONG>(lpMMI->ptMaxTrackSize.x, m_scrollRingRect.right - m_scrollRingRect.left);
+        lpMMI->ptMaxTrackSize.y = std::max<LONG>(lpMMI->ptMaxTrackSize.y, m_scrollRingRect.bottom - m_scrollRingRect.top);
+    }
 }
 
 void CVistrelShotDlg::OnSize(UINT, int, int)
@@ -485,6 +485,12 @@ void CVistrelShotDlg::ComeBack(const RECT& r)
     SetExcludedFromCapture(m_hWnd, false);
     MoveTo(r);
     ::SetForegroundWindow(m_hWnd);
+    // Where the window system took the activation away for the move (X
+    // without a window manager does, late), it is taken again once that
+    // news is in: the keys after are the frame's.
+    SubmitWindowChanges();
+    if (::GetForegroundWindow() != m_hWnd)
+        ::SetForegroundWindow(m_hWnd);
 }
 
 void CVistrelShotDlg::SetClickThrough(bool through)
@@ -512,9 +518,11 @@ void CVistrelShotDlg::StartScrollCapture()
     RECT inside = ClientOnScreen(m_hWnd);
     const int ring = ScaledForDpi(kScrollRing, WindowDpi(m_hWnd));
     const int inset = ring + ScaledForDpi(kScrollMargin, WindowDpi(m_hWnd));
+    m_scrollRingRect = RECT{was.left - (inside.left - was.left) - inset, was.top - (inside.top - was.top) - inset,
+                            was.right + (was.right - inside.right) + inset,
+                            was.bottom + (was.bottom - inside.bottom) + inset};
     m_scrollRing = true;  // painted as the ring from the first move on
-    MoveTo(RECT{was.left - (inside.left - was.left) - inset, was.top - (inside.top - was.top) - inset,
-                was.right + (was.right - inside.right) + inset, was.bottom + (was.bottom - inside.bottom) + inset});
+    MoveTo(m_scrollRingRect);
     RECT window;
     GetWindowRect(&window);
     inside = ClientOnScreen(m_hWnd);
@@ -544,6 +552,7 @@ void CVistrelShotDlg::StartScrollCapture()
     // activation is. One that another program holds stays its: the
     // button still ends the capture.
     HoldHotKeys(true);
+    m_hotKeysLent = false;
     m_workedIn.GiveBack();
     m_scrollShown = -1;
     ShowScrollReadout();
@@ -564,15 +573,26 @@ void CVistrelShotDlg::ShowScrollReadout()
         AfxFormatString1(AfxLoadStringW(state), SizeReadout(RECT{0, 0, m_scroll->Width(), rows}));
     SetWindowText(text.c_str());
     m_strReadout = text;
-    // Beside the frame, below it, or above where the monitor ends below.
-    RECT frame;
-    GetWindowRect(&frame);
+    // Below the ring, else above it, on the monitor of the area read and
+    // never over it; where neither fits (a frame as large as its monitor),
+    // the window's text alone tells.
+    RECT ring;
+    GetWindowRect(&ring);
     CFont* font = m_fonts.At(WindowDpi(m_hWnd));
     const HFONT hFont = font ? static_cast<HFONT>(*font) : nullptr;
     const SIZE size = CTextSign::SizeFor(m_hWnd, text.c_str(), hFont);
-    const RECT monitor = MonitorBoundsAt(POINT{frame.left, frame.bottom});
-    const LONG top = frame.bottom + size.cy <= monitor.bottom ? frame.bottom : frame.top - size.cy;
-    m_scrollSign.Show(m_hWnd, text.c_str(), hFont, RECT{frame.left, top, frame.left + size.cx, top + size.cy});
+    const RECT& area = m_scrollFrameWas;
+    const RECT monitor = MonitorBoundsAt(POINT{area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2});
+    const LONG left = std::clamp<LONG>(ring.left, monitor.left, std::max(monitor.left, monitor.right - size.cx));
+    for (const LONG top : {ring.bottom, ring.top - size.cy}) {
+        const RECT place{left, top, left + size.cx, top + size.cy};
+        RECT over;
+        if (place.top >= monitor.top && place.bottom <= monitor.bottom && !::IntersectRect(&over, &place, &area)) {
+            m_scrollSign.Show(m_hWnd, text.c_str(), hFont, place);
+            return;
+        }
+    }
+    m_scrollSign.Hide();
 }
 
 void CVistrelShotDlg::EndScroll(FramingEnd how)
@@ -677,11 +697,15 @@ void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
         ::QueryPerformanceFrequency(&frequency);
         if (!m_scroll)
             return;
-        HoldHotKeys(::IsWindowEnabled(m_tool.m_hWnd) != FALSE);
+        // While a modal box of ours is open, Enter and Escape are its keys.
+        const bool boxOpen = !::IsWindowEnabled(m_tool.m_hWnd);
+        if (boxOpen != m_hotKeysLent) {
+            m_hotKeysLent = boxOpen;
+            HoldHotKeys(!boxOpen);
+        }
         if (PerformanceNow() - m_scrollFrom < frequency.QuadPart * kScreenSettleMs / 1000)
             return;
-        if (m_scroll->Step() == Stitcher::Step::Full)
-            ::KillTimer(m_hWnd, kScrollTimer);  // what it holds is kept; nothing grows it now
+        m_scroll->Step();  // once full, it keeps what it holds and grabs no more
         const int shown = m_scroll->Rows() * 4 + m_scroll->Paused() * 2 + m_scroll->Full();
         if (shown != m_scrollShown) {
             m_scrollShown = shown;

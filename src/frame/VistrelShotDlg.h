@@ -176,5 +176,7 @@ private:
     unsigned m_hotKeysHeld = 0;                // a bit for each hot key registered
     RECT m_scrollFrameWas{};                   // the frame's rectangle, which the capture reads
     bool m_scrollRing = false;                 // the frame drawn as the ring around it
+    RECT m_scrollRingRect{};                   // the ring's window rectangle
+    bool m_hotKeysLent = false;                // given back to a modal box of ours while it is open
     int m_scrollShown = -1;                    // what the sign shows: rows, paused and full together
 };

@@ -125,9 +125,11 @@ std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough)
         w.hit = hWnd == g.hHit;
         w.bounds = VisibleWindowBounds(hWnd, g.pfnAttribute);
         windows.push_back(std::move(w));
-        // Below the window the click reaches, nothing is chosen, unless it
-        // is one the fit passes over (the program's own, say).
-        if (windows.back().hit && !windows.back().ours && !windows.back().cloaked)
+        // Below the window the click reaches, nothing is chosen, unless the
+        // fit passes over it: the program's own, a cloaked one, or one whose
+        // visible bounds leave the point out (its invisible resize border).
+        const SeenWindow& last = windows.back();
+        if (last.hit && !last.ours && !last.cloaked && ::PtInRect(&last.bounds, pt))
             break;
     }
     return windows;

@@ -16,8 +16,8 @@ RECT MonitorBoundsAt(POINT pt);
 std::vector<SeenChild> ChildWindows(HWND hWnd);
 RECT ClientOnScreen(HWND hWnd);
 
-// Every shown, not minimised top-level window whose rectangle holds pt, in
-// the z-order, the topmost first; the one that the system would give a
-// click at pt is marked, as if hThrough (the frame under the pointer) let
-// the mouse through.
+// The shown, not minimised top-level windows whose rectangles hold pt, in
+// the z-order, the topmost first, down to the one that the system would
+// give a click at pt (marked), as if hThrough (the frame under the pointer)
+// let the mouse through; past it only where the fit would pass it over.
 std::vector<SeenWindow> TopLevelWindows(POINT pt, HWND hThrough);

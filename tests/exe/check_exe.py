@@ -85,7 +85,7 @@ ALLOWED_IMPORTS = {
                   "GetDlgItem GetKeyState GetMessageW GetMonitorInfoW GetShellWindow GetSystemMenu GetSystemMetrics GetWindow GetWindowDC "
                   "GetWindowLongW GetWindowRect GetWindowThreadProcessId InvalidateRect IsDialogMessageW IsIconic "
                   "IsWindowEnabled IsWindowVisible LoadIconW LoadImageW LoadStringW MessageBoxW MoveWindow "
-                  "MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PtInRect PostQuitMessage ReleaseDC "
+                  "MsgWaitForMultipleObjectsEx PeekMessageW PostMessageW PtInRect IntersectRect PostQuitMessage ReleaseDC "
                   "SendMessageW SetWindowDisplayAffinity SetWindowLongPtrW SetWindowLongW SetWindowPos "
                   "SetWindowsHookExW SetWindowTextW ShowWindow TranslateMessage UnhookWindowsHookEx UpdateWindow",
 }
