@@ -26,7 +26,11 @@
 #endif
 
 namespace {
-constexpr UINT_PTR kCountdownTimer = 1, kLoupeTimer = 2, kScrollTimer = 3;
+constexpr UINT_PTR kCountdownTimer = 1, kLoupeTimer = 2, kScrollTimer = 3, kActivationTimer = 4;
+// How often, and how many times, the frame back from off the screen looks
+// whether the activation was taken from it after all.
+constexpr UINT kActivationCheckMs = 50;
+constexpr int kActivationChecks = 8;
 // The scrolling capture grabs about sixty times a second; the ring it
 // leaves of the frame is this wide inside the border, at 100 %, and the
 // area it grabs this far inside the ring: a margin against a system that
@@ -86,6 +90,7 @@ void CVistrelShotDlg::OnDestroy()
     // holds of the system is given back.
     HoldHotKeys(false);
     ::KillTimer(m_hWnd, kScrollTimer);
+    ::KillTimer(m_hWnd, kActivationTimer);
     m_scrollSign.Hide();
     m_scroll.reset();
     ::KillTimer(m_hWnd, kCountdownTimer);
@@ -485,12 +490,21 @@ void CVistrelShotDlg::ComeBack(const RECT& r)
     SetExcludedFromCapture(m_hWnd, false);
     MoveTo(r);
     ::SetForegroundWindow(m_hWnd);
-    // Where the window system took the activation away for the move (X
-    // without a window manager does, late), it is taken again once that
-    // news is in: the keys after are the frame's.
-    SubmitWindowChanges();
-    if (::GetForegroundWindow() != m_hWnd)
+    // Where the window system takes the activation away for the move and
+    // gives it to no one (X without a window manager does, late, as the
+    // frame off the screen is unmapped), the frame takes it again for a
+    // moment after: the keys after are the frame's.
+    m_activationChecks = kActivationChecks;
+    ::SetTimer(m_hWnd, kActivationTimer, kActivationCheckMs, nullptr);
+}
+
+void CVistrelShotDlg::CheckActivation()
+{
+    const HWND now = ::GetForegroundWindow();
+    if (!now || now == ::GetDesktopWindow() || now == m_tool.m_hWnd)
         ::SetForegroundWindow(m_hWnd);
+    if (--m_activationChecks <= 0)
+        ::KillTimer(m_hWnd, kActivationTimer);
 }
 
 void CVistrelShotDlg::SetClickThrough(bool through)
@@ -711,6 +725,10 @@ void CVistrelShotDlg::OnTimer(UINT_PTR nIDEvent)
             m_scrollShown = shown;
             ShowScrollReadout();
         }
+        return;
+    }
+    if (nIDEvent == kActivationTimer) {
+        CheckActivation();
         return;
     }
     if (nIDEvent == kLoupeTimer) {

@@ -134,6 +134,9 @@ private:
     // Enter, Ctrl+C and Escape taken from the system, or given back: while
     // a modal box of ours is open they are its keys.
     void HoldHotKeys(bool hold);
+    // The activation taken again where it went to no one after a return
+    // from off the screen.
+    void CheckActivation();
     // The scrolling capture's size and state, on its sign and as the
     // window's text.
     void ShowScrollReadout();
@@ -178,5 +181,6 @@ private:
     bool m_scrollRing = false;                 // the frame drawn as the ring around it
     RECT m_scrollRingRect{};                   // the ring's window rectangle
     bool m_hotKeysLent = false;                // given back to a modal box of ours while it is open
+    int m_activationChecks = 0;                // left after a return from off the screen
     int m_scrollShown = -1;                    // what the sign shows: rows, paused and full together
 };
