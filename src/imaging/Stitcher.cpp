@@ -267,8 +267,33 @@ Stitcher::Step Stitcher::AddScrolling(const uint32_t* pixels, ptrdiff_t stride)
         found[at] = m;
     }
     Match chosen;
-    for (int i = 0; i < count && !chosen.ok; ++i)
-        chosen = Evaluate(found[i].shift, true);
+    if (!resumed) {
+        for (int i = 0; i < count && !chosen.ok; ++i)
+            chosen = Evaluate(found[i].shift, true);
+    } else {
+        // After a pause the anchor may be far from the picture, and on a
+        // page whose rows repeat it may agree with it at more than one
+        // shift. The one the result's own rows confirm over the most rows
+        // is taken; where two tie, the pause goes on until one is plain.
+        int most = -1;
+        bool tie = false;
+        for (int i = 0; i < count; ++i) {
+            const Match m = Evaluate(found[i].shift, true);
+            if (!m.ok)
+                continue;
+            const int pos = at_.pos + m.shift;
+            const int known = std::max(0, std::min(body_, pos + Body()) - std::max(0, pos));
+            if (known > most) {
+                chosen = m;
+                most = known;
+                tie = false;
+            } else if (known == most) {
+                tie = true;
+            }
+        }
+        if (tie)
+            chosen = Match{};
+    }
     // A picture that no longer shows the first row not yet confirmed would
     // leave that row to no one: wait for the user to come back to it.
     if (!chosen.ok || at_.pos + chosen.shift > body_) {
