@@ -619,12 +619,13 @@ void CVistrelShotDlg::EndScroll(FramingEnd how)
     // scrolled into view.
     if (how != FramingEnd::Cancel)
         m_scroll->Finish();
+    m_scrollSign.Hide();
+    // Where it stood first (the frame's picture, or the last area, is its
+    // rectangle), then whole and taking the mouse again.
+    MoveTo(m_scrollFrameWas);
+    m_scrollRing = false;
     ::SetWindowRgn(m_hWnd, nullptr, TRUE);
     SetClickThrough(false);
-    m_scrollSign.Hide();
-    // Where it stood: the frame's picture, or the last area, is its rectangle.
-    m_scrollRing = false;
-    MoveTo(m_scrollFrameWas);
     if (how == FramingEnd::Cancel || !m_scroll->Scrolled()) {
         m_scroll.reset();
         m_strReadout.clear();

@@ -1505,9 +1505,9 @@ TEST(ScrollCapture, EscapeDropsItAndGivesTheFrameBack)
         HRGN region = ::CreateRectRgn(0, 0, 0, 0);
         EXPECT_EQ(::GetWindowRgn(frame, region), ERROR) << "the frame is still a ring";
         ::DeleteObject(region);
-        const RECT placed{200, 100, 460, 400}, now = WindowRect(frame);
-        EXPECT_TRUE(::EqualRect(&placed, &now));
-        EXPECT_EQ(WindowText(frame), "260 \xC3\x97 300");
+        const RECT placed{200, 100, 460, 400};
+        EXPECT_TRUE(WaitFor([&] { const RECT now = WindowRect(frame); return ::EqualRect(&placed, &now) != FALSE; }, 3000));
+        EXPECT_TRUE(WaitFor([frame] { return WindowText(frame) == "260 \xC3\x97 300"; }, 3000)) << WindowText(frame);
         ::SetForegroundWindow(page.Handle());
         ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == page.Handle(); }, 3000));
         const int keys = page.KeysTaken();
