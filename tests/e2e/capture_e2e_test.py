@@ -1350,7 +1350,10 @@ def saved_files(desktop):
     import numpy
     before = set(os.listdir(desktop))
     with vistrel() as (app, tool):
-        for name, kind in (("noise.png", "PNG"), ("noise.JPG", "JPEG"), ("noise.bmp", "BMP"), ("escape", None)):
+        # Names that share no beginning: the dialog's completion of one
+        # already saved does not take the Return meant for the next.
+        for name, kind in (("png noise.png", "PNG"), ("jpeg noise.JPG", "JPEG"), ("bmp noise.bmp", "BMP"),
+                           ("escape", None)):
             press(tool)
             frame = wait_for("the frame", lambda: frame_window(tool))
             fx, fy, fw, fh = geometry(frame)
@@ -1389,7 +1392,7 @@ def saved_files(desktop):
         time.sleep(0.5)
         t.check(editor_starts() == [], "an editor started")
     written = set(os.listdir(desktop)) - before
-    t.check(written == {"noise.png", "noise.JPG", "noise.bmp"}, "written: %s" % sorted(written))
+    t.check(written == {"png noise.png", "jpeg noise.JPG", "bmp noise.bmp"}, "written: %s" % sorted(written))
 
 
 @contextlib.contextmanager
