@@ -1329,6 +1329,25 @@ def scenario_handback():
             close_editor()
 
 
+def type_file_name(path):
+    """A whole path typed into the save dialog's name box, then Return. Where
+    X's focus was lost with the frame that left the screen, keys go to the
+    window under the pointer, which may be the dialog's file list (the keys
+    would pick a file, and Return open it): the pointer rests on the
+    dialog's title first, and the box is chosen by its accelerator. The box
+    completes what is typed from the folder and from names typed before
+    (appended and selected, a moment later): Delete drops what it added."""
+    dx, dy, dw, dh = geometry(visible("保存")[0])
+    xdo("mousemove", str(dx + dw // 2), str(dy + 8))
+    time.sleep(0.2)
+    xdo("key", "alt+n")
+    xdo("key", "ctrl+a")
+    xdo("type", "--delay", "20", path)
+    time.sleep(0.5)
+    xdo("key", "Delete")
+    xdo("key", "Return")
+
+
 def scenario_save():
     """Ctrl+S over a picture of noise, a name typed with each extension: the
     save dialog names the file and its format; PNG and BMP hold the
@@ -1363,14 +1382,15 @@ def saved_files(desktop):
             dialog = wait_for("the save dialog", lambda: visible("保存"))[0]
             time.sleep(0.5)
             if kind is None:
+                dx, dy, dw, dh = geometry(dialog)
+                xdo("mousemove", str(dx + dw // 2), str(dy + 8))  # as in type_file_name
+                time.sleep(0.2)
                 xdo("key", "Escape")
                 wait_for("the frame back where it was", lambda: visible_id(frame) and geometry(frame) == (fx, fy, fw, fh))
                 docked_to(tool, (fx, fy, fw, fh))
                 xdo("key", "Escape")
                 continue
-            xdo("key", "ctrl+a")
-            xdo("type", "--delay", "20", desktop_dir + "\\" + name)
-            xdo("key", "Return")
+            type_file_name(desktop_dir + "\\" + name)
             wait_for("the frame to go", lambda: not visible_id(frame))
             wait_for("the tool window in its corner", lambda: in_corner(tool))
             saved = os.path.join(desktop, name)
@@ -1715,9 +1735,7 @@ def scenario_mixed():
             wait_for("the save dialog", lambda: visible("保存"))
             time.sleep(0.5)
             name = "mixed-%d.png" % sum(counts.values())
-            xdo("key", "ctrl+a")
-            xdo("type", "--delay", "20", desktop_dir + "\\" + name)
-            xdo("key", "Return")
+            type_file_name(desktop_dir + "\\" + name)
             saved = os.path.join(os.path.dirname(shot_path), name)
             wait_for("the file " + name, lambda: os.path.exists(saved))
             wait_for("the frame to go", lambda: not visible_id(frame))
