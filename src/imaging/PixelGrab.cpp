@@ -42,9 +42,8 @@ bool CPixelGrab::Copy(HDC screen, const RECT& src, POINT dest)
                     SRCCOPY) != FALSE;
 }
 
-bool CPixelGrab::Grab(const RECT& r)
+bool CPixelGrab::Ready(const RECT& r, SIZE size)
 {
-    const SIZE size{r.right - r.left, r.bottom - r.top};
     if (size.cx <= 0 || size.cy <= 0)
         return false;
     if ((size.cx != m_size.cx || size.cy != m_size.cy) && !Make(size))
@@ -52,6 +51,13 @@ bool CPixelGrab::Grab(const RECT& r)
     // Only what lies on the screens is read; the rest stays black.
     if (!OnScreenPart(r, VirtualScreenRect()).whole)
         std::memset(m_bits, 0, static_cast<size_t>(size.cx) * size.cy * 4);
+    return true;
+}
+
+bool CPixelGrab::Grab(const RECT& r)
+{
+    if (!Ready(r, SIZE{r.right - r.left, r.bottom - r.top}))
+        return false;
     HDC screen = ::GetDC(nullptr);
     if (!screen)
         return false;
@@ -63,13 +69,8 @@ bool CPixelGrab::Grab(const RECT& r)
 
 bool CPixelGrab::GrabRows(const RECT& r, const int* rows, int count)
 {
-    const SIZE size{r.right - r.left, count};
-    if (size.cx <= 0 || size.cy <= 0)
+    if (!Ready(r, SIZE{r.right - r.left, count}))
         return false;
-    if ((size.cx != m_size.cx || size.cy != m_size.cy) && !Make(size))
-        return false;
-    if (!OnScreenPart(r, VirtualScreenRect()).whole)
-        std::memset(m_bits, 0, static_cast<size_t>(size.cx) * size.cy * 4);
     HDC screen = ::GetDC(nullptr);
     if (!screen)
         return false;

@@ -32,6 +32,9 @@ public:
 
 private:
     bool Make(SIZE size);
+    // The bitmap at size for an area r of the screen, black where r lies
+    // on no monitor.
+    bool Ready(const RECT& r, SIZE size);
     // Copies src (screen coordinates) to dest in the bitmap, only what lies
     // on the screens; the rest must have been made black.
     bool Copy(HDC screen, const RECT& src, POINT dest);

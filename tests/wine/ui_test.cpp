@@ -1397,6 +1397,19 @@ void StartScrolling(HWND frame)
     ::SendMessageW(frame, WM_COMMAND, IDOK, 0);
 }
 
+// A frame at 200, 100 of 260 x 300, shown a moment, then a scrolling
+// capture started in it and given a moment for its first picture.
+HWND ScrollingFrame(HWND tool)
+{
+    HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+    if (!frame)
+        return nullptr;
+    ::Sleep(300);
+    StartScrolling(frame);
+    ::Sleep(300);
+    return frame;
+}
+
 // Notches of the wheel where the pointer is, as the user turns it.
 void Wheel(POINT at, int notches)
 {
@@ -1491,12 +1504,9 @@ TEST(ScrollCapture, EscapeDropsItAndGivesTheFrameBack)
     RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        HWND frame = ScrollingFrame(tool);
         ASSERT_TRUE(frame);
-        ::Sleep(300);
-        StartScrolling(frame);
         ASSERT_TRUE(LetsTheMouseThrough(frame));
-        ::Sleep(300);
         const RECT area = ScrollArea(frame);
         Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 2);
         SendKeys({VK_ESCAPE});
@@ -1528,22 +1538,16 @@ TEST(ScrollCapture, EnterBeforeAnyScrollTakesTheFrameAndTheButtonEndsOne)
     RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        HWND frame = ScrollingFrame(tool);
         ASSERT_TRUE(frame);
-        ::Sleep(300);
-        StartScrolling(frame);
         ASSERT_TRUE(LetsTheMouseThrough(frame));
-        ::Sleep(300);
         SendKeys({VK_RETURN});
         ASSERT_TRUE(WaitFor([&] { return editor.Starts() == 1; }));
         EXPECT_EQ(CaptureSize(), std::make_pair(LONG{260}, LONG{300}));
         ASSERT_TRUE(WaitFor([tool] { return ::IsWindowEnabled(tool) != FALSE; }));
 
-        frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        frame = ScrollingFrame(tool);  // its first picture, of the page's top
         ASSERT_TRUE(frame);
-        ::Sleep(300);
-        StartScrolling(frame);
-        ::Sleep(300);  // the first picture, of the page's top
         const RECT area = ScrollArea(frame);
         Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 3);
         ::Sleep(300);
@@ -1570,11 +1574,8 @@ TEST(ScrollCapture, TheAboutBoxKeepsItsKeysAndTheCaptureGoesOn)
     RunToolWindow(theTestApp, [&] {
         HWND tool = ToolWindow();
         ASSERT_TRUE(tool);
-        HWND frame = OpenFrameAt(tool, 200, 100, 260, 300);
+        HWND frame = ScrollingFrame(tool);
         ASSERT_TRUE(frame);
-        ::Sleep(300);
-        StartScrolling(frame);
-        ::Sleep(300);
         const RECT area = ScrollArea(frame);
         Wheel(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, 2);
         ::PostMessageW(tool, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
